@@ -1,0 +1,29 @@
+// Bindings to plain working values.
+#include "screen/binding.h"
+
+#include "screen/number_text.h"
+
+namespace qz {
+
+Binding bindText(std::string name, std::string& value) {
+  Binding b;
+  b.name = std::move(name);
+  b.getText = [&value] { return value; };
+  b.setText = [&value](const std::string& text) { value = text; };
+  b.getNumber = [&value] { return textToNumber(value); };
+  b.setNumber = [&value](double n) { value = numberText(n); };
+  return b;
+}
+
+Binding bindNumber(std::string name, double& value) {
+  Binding b;
+  b.name = std::move(name);
+  b.numeric = true;
+  b.getText = [&value] { return numberText(value); };
+  b.setText = [&value](const std::string& text) { value = textToNumber(text); };
+  b.getNumber = [&value] { return value; };
+  b.setNumber = [&value](double n) { value = n; };
+  return b;
+}
+
+}  // namespace qz

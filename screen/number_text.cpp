@@ -1,0 +1,81 @@
+// Conversions between numbers and their text forms.
+#include "screen/number_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace qz {
+namespace {
+
+// The fewest decimals (up to 8) that show the number without loss.
+int naturalDecimals(double number) {
+  for (int d = 0; d < 8; ++d) {
+    double scaled = number * std::pow(10.0, d);
+    if (std::fabs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, std::fabs(scaled))) return d;
+  }
+  return 8;
+}
+
+std::string fixed(double number, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(number * scale) / scale;
+  if (rounded == 0) rounded = 0;  // no "-0"
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  return buffer;
+}
+
+}  // namespace
+
+std::string numberToText(double number, std::optional<int> width, std::optional<int> decimals) {
+  if (!std::isfinite(number)) number = 0;
+  int places = decimals.value_or(naturalDecimals(number));
+  places = std::clamp(places, 0, 15);
+  int columns = width.value_or(kStandardNumberWidth + (places > 0 ? places + 1 : 0));
+  columns = std::max(columns, 0);
+  std::string digits = fixed(number, places);
+  if (static_cast<int>(digits.size()) > columns) return std::string(columns, '*');
+  return std::string(columns - digits.size(), ' ') + digits;
+}
+
+double textToNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  bool point = false;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    char ch = text[i];
+    if (std::isdigit(static_cast<unsigned char>(ch))) {
+      number += ch;
+      digits = true;
+    } else if (ch == '.' && !point) {
+      number += ch;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  double value = std::strtod(number.c_str(), nullptr);
+  return value == 0 ? 0 : value;
+}
+
+std::string numberText(double number) {
+  std::string text = numberToText(number);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+int pictureDigits(std::string_view picture) {
+  return static_cast<int>(std::count(picture.begin(), picture.end(), '9'));
+}
+
+std::string pictureNumber(double number, std::string_view picture) {
+  return numberToText(number, pictureDigits(picture), 0);
+}
+
+}  // namespace qz

@@ -1,0 +1,24 @@
+// The console's pending prompts and GETLIST entries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/binding.h"
+
+namespace qz {
+
+struct Prompt {
+  int row = 0, col = 0;
+  std::string text;
+};
+
+struct PendingField {
+  int row = 0, col = 0;
+  Binding variable;
+  std::string picture;
+  std::function<bool()> valid;
+};
+
+}  // namespace qz

@@ -1,0 +1,42 @@
+// What the console needs from the machine: a terminal, a clock and a speaker.
+#pragma once
+
+#include "screen/cell_grid.h"
+
+namespace qz {
+
+// Shows the cell grid and delivers keys. The ncurses backend and the scripted test
+// terminal implement it.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Makes the terminal show the grid and the cursor (hidden, or at row/col).
+  virtual void present(const CellGrid& grid, bool cursorShown, int row, int col) = 0;
+  // The next key code; waits at most timeoutSeconds (negative: no limit); 0 when none came.
+  virtual int readKey(double timeoutSeconds) = 0;
+  // Discards keys typed ahead but not yet read.
+  virtual void discardInput() = 0;
+  // Whether the display can show colours.
+  virtual bool hasColours() const = 0;
+  // Ends the terminal session and gives the user's terminal back; safe to call twice.
+  virtual void shutdown() = 0;
+};
+
+// Time of day and waiting; tests inject a fake one.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight with hundredths, in [0, 86400).
+  virtual double secondsSinceMidnight() = 0;
+  // Waits this many seconds.
+  virtual void sleep(double seconds) = 0;
+};
+
+// Sounds a tone; the call takes the tone's whole duration.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void tone(double hertz, double seconds) = 0;
+};
+
+}  // namespace qz

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds quizl and runs it in a play directory (default ./play).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
+cmake --build "$root/build" --target quizl
+play=${1:-$root/play}
+mkdir -p "$play"
+[ -e "$play/manual.doc" ] || [ ! -e "$root/doc/manual.doc" ] || cp "$root/doc/manual.doc" "$play/"
+cd "$play"
+exec "$root/build/shell/quizl"

@@ -1,0 +1,2 @@
+// quizl: starts the arithmetic drill on the user's terminal.
+int main() { return 0; }

@@ -1,0 +1,95 @@
+// Test doubles: a fake clock, a scripted terminal and a recording speaker, bundled with
+// a console, program state and failure handler into one fixture-friendly object.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/failure.h"
+#include "shell/context.h"
+#include "shell/program_state.h"
+
+namespace qz::test {
+
+// A clock that moves only when told to (or when someone sleeps or sounds a tone).
+class FakeClock : public Clock {
+ public:
+  double now = 12 * 3600;  // seconds since midnight
+  double secondsSinceMidnight() override { return now; }
+  void sleep(double seconds) override { advance(seconds); }
+  void advance(double seconds);
+  void setTime(int hours, int minutes, double seconds) { now = hours * 3600 + minutes * 60 + seconds; }
+};
+
+struct ToneRecord {
+  double hertz;
+  double seconds;
+};
+
+class FakeSpeaker : public Speaker {
+ public:
+  explicit FakeSpeaker(FakeClock& clock) : clock_(clock) {}
+  void tone(double hertz, double seconds) override {
+    tones.push_back({hertz, seconds});
+    clock_.advance(seconds);
+  }
+  std::vector<ToneRecord> tones;
+
+ private:
+  FakeClock& clock_;
+};
+
+// A terminal that plays back a script of keys. A step may be a plain key, a pause that
+// moves the fake clock before the next key, or a callback that inspects the screen and
+// returns the key to deliver. Running out of script fails the test instead of hanging.
+class ScriptedTerminal : public Terminal {
+ public:
+  using Step = std::function<int()>;
+  explicit ScriptedTerminal(FakeClock& clock) : clock_(clock) {}
+
+  ScriptedTerminal& key(int code);
+  ScriptedTerminal& keys(std::string_view text);  // each character one key
+  ScriptedTerminal& after(double seconds, int code);  // advance the clock, then the key
+  ScriptedTerminal& then(Step step);
+  ScriptedTerminal& timeout();  // a timed wait that gets no key (0)
+  bool finished() const { return steps_.empty(); }
+
+  void present(const CellGrid& grid, bool cursorShown, int row, int col) override;
+  int readKey(double timeoutSeconds) override;
+  void discardInput() override {}
+  bool hasColours() const override { return colours; }
+  void shutdown() override { ++shutdowns; }
+
+  bool colours = true;
+  int presents = 0;
+  int shutdowns = 0;
+  bool lastCursorShown = true;
+
+ private:
+  FakeClock& clock_;
+  std::deque<Step> steps_;
+};
+
+// Everything a procedure needs, wired to the doubles.
+struct TestRig {
+  FakeClock clock;
+  ScriptedTerminal terminal{clock};
+  FakeSpeaker speaker{clock};
+  Console con{terminal, clock, speaker};
+  ProgramState state;
+  CallChain calls;
+  FailureHandler failures{con, calls};
+  Context ctx{con, state, calls, failures};
+};
+
+// The characters of a row as UTF-8 (code page 437 glyphs), for readable comparisons.
+std::string rowText(const Console& con, int row, int from = 0, int to = kLastCol);
+// The whole screen as 25 lines of glyphs.
+std::string screenText(const Console& con);
+// A screen dump with attribute runs marked, e.g. "{W+/B}text", for failure messages.
+std::string screenDump(const Console& con);
+
+}  // namespace qz::test
