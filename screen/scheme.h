@@ -1,0 +1,27 @@
+// Colour schemes by display type and the screen background (MONOCOL, MONOCOLA).
+#pragma once
+
+#include "shell/context.h"
+
+namespace qz {
+
+// The first part of SETUP: console modes, colour fields, FRAME, first screen, WSTEP,
+// cursor hidden, C_HELP left current.
+void setupScheme(Context& ctx);
+
+// Assigns the colour fields and FRAME for the display type in SV_MONO ("N": colour set).
+// `firstRunSet` gives the monochrome C_5BOX of the first-run display choice ("N/W+").
+void assignScheme(ProgramState& state, bool colourSet, bool firstRunSet = false);
+
+// True when SV_MONO chooses the colour set.
+bool colourSet(const ProgramState& state);
+
+// MONOCOL: prepares the whole screen as background (cleared, or shaded in monochrome).
+bool monocol(Context& ctx);
+// MONOCOLA: prepares rows 12 down (12-21 cleared in colour, 12-24 shaded in monochrome).
+bool monocola(Context& ctx);
+
+// Makes a colour field (e.g. "C_HELP") the colour setting; returns the setting before.
+std::string useColour(Context& ctx, std::string_view field);
+
+}  // namespace qz

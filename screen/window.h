@@ -1,0 +1,21 @@
+// WINDOW: the exploding window with its shadow, and CFILL, the shadow's recolouring.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/context.h"
+
+namespace qz {
+
+// Opens a window: grows a frame from the centre to the rectangle, laying a shadow at
+// each pass; ends with the rectangle blank in the window colour, framed ("DOUBLE" or
+// single), shadowed, the colour setting as before and the output position inside the
+// top-left corner. Returns true.
+bool window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
+            std::string_view lineType);
+
+// Recolours a rectangle given as five codes: row+1, column+1, rows, columns, attribute.
+void cfill(Console& con, std::string_view codes);
+
+}  // namespace qz

@@ -1,0 +1,11 @@
+// QUIZL: start-up and the main loop of the program.
+#pragma once
+
+#include "shell/context.h"
+
+namespace qz {
+
+// Runs the program on a prepared context; ends by throwing ProgramExit.
+[[noreturn]] void quizl(Context& ctx);
+
+}  // namespace qz
