@@ -1,0 +1,64 @@
+// The five key-hint bars of rows 22-24, and AEXITWIN for F7.
+#include "screen/bars.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "screen/scheme.h"
+
+namespace qz {
+namespace {
+
+struct BarText {
+  int row, col;
+  std::string text;
+};
+
+const std::string kArrows = "\x18\x19";
+
+// Clears rows 22-24, draws the rule, then the descriptions and the key names.
+bool drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initializer_list<BarText> descriptions) {
+  Console& con = ctx.con;
+  std::string holdColour = useColour(ctx, "C_ASSIST");
+  con.clearArea(22, 0, 24, kLastCol);
+  con.box(22, 0, 22, kLastCol, kSingleFrame);
+  for (const BarText& t : descriptions) con.writeText(t.row, t.col, t.text);
+  useColour(ctx, "C_ASSIST2");
+  for (const BarText& t : keyNames) con.writeText(t.row, t.col, t.text);
+  con.setColour(holdColour);
+  return true;
+}
+
+}  // namespace
+
+bool assist1(Context& ctx, std::string_view version) {
+  return drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+                 {{23, 5, "-HIGHLIGHT Option"},
+                  {24, 17, "-SELECT Option"},
+                  {23, 73, "-HELP"},
+                  {24, 73, "-QUIT"},
+                  {24, 36, "VERSION: " + std::string(version)}});
+}
+
+bool assist2(Context& ctx) {
+  return drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+                 {{23, 5, "-HIGHLIGHT Option"}, {24, 17, "-SELECT Option"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
+}
+
+bool assist3(Context& ctx) {
+  return drawBar(ctx, {{23, 2, kArrows}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+                 {{23, 5, "-PREVIOUS/NEXT Field"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
+}
+
+bool assist4(Context& ctx) {
+  return drawBar(ctx, {{23, 67, "<F1>"}, {24, 67, "<Esc>"}}, {{23, 73, "-HELP"}, {24, 73, "-EXIT"}});
+}
+
+bool assist7(Context& ctx) { return drawBar(ctx, {{24, 67, "<Esc>"}}, {{24, 73, "-EXIT"}}); }
+
+bool aexitwin(Context& ctx, const HotKeyCall&) {
+  ctx.con.stuffKeys(std::string(1, static_cast<char>(keys::kCtrlW)));
+  return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,62 @@
+// WINDOW grows a frame from the centre of its rectangle, with a drop shadow at each pass.
+#include "screen/window.h"
+
+#include <string>
+
+namespace qz {
+namespace {
+
+constexpr std::uint8_t kShadowAttr = 7;
+
+struct Rect {
+  int top, left, bottom, right;
+};
+
+std::string cfillCodes(int row, int col, int rows, int cols, int attr) {
+  return {static_cast<char>(row), static_cast<char>(col), static_cast<char>(rows), static_cast<char>(cols),
+          static_cast<char>(attr)};
+}
+
+// The shadow: the bottom strip first, then the right strip.
+void layShadow(Console& con, const Rect& r) {
+  cfill(con, cfillCodes(r.bottom + 2, r.left + 3, 1, r.right - r.left, kShadowAttr));
+  cfill(con, cfillCodes(r.top + 2, r.right + 2, r.bottom - r.top + 1, 2, kShadowAttr));
+}
+
+void drawFrame(Console& con, const Rect& r, int frame) {
+  con.clearArea(r.top, r.left, r.bottom, r.right);
+  con.box(r.top, r.left, r.bottom, r.right, frame);
+}
+
+}  // namespace
+
+void cfill(Console& con, std::string_view codes) {
+  if (codes.size() < 5) return;
+  auto code = [&](int i) { return static_cast<std::uint8_t>(codes[i]); };
+  con.recolour(code(0) - 1, code(1) - 1, code(2), code(3), code(4));
+}
+
+bool window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
+            std::string_view lineType) {
+  Console& con = ctx.con;
+  std::string holdColour = con.setColour(colours);
+  int frame = lineType == "DOUBLE" ? kDoubleFrame : kSingleFrame;
+  Rect cur{(top + bottom) / 2, (left + right) / 2, (top + bottom) / 2, (left + right) / 2};
+  while (cur.top > top || cur.bottom < bottom || cur.left > left || cur.right < right) {
+    drawFrame(con, cur, frame);
+    if (cur.top > top) --cur.top;
+    if (cur.bottom < bottom) ++cur.bottom;
+    if (cur.left > left) --cur.left;
+    if (cur.right < right) ++cur.right;
+    layShadow(con, cur);
+    con.animationStep();
+  }
+  Rect full{top, left, bottom, right};
+  drawFrame(con, full, frame);
+  layShadow(con, full);
+  con.setColour(holdColour);
+  con.moveTo(top + 1, left + 1);
+  return true;
+}
+
+}  // namespace qz
