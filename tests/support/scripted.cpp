@@ -39,8 +39,9 @@ ScriptedTerminal& ScriptedTerminal::then(Step step) {
 
 ScriptedTerminal& ScriptedTerminal::timeout() { return key(0); }
 
-void ScriptedTerminal::present(const CellGrid&, bool cursorShown, int, int) {
+void ScriptedTerminal::present(const CellGrid& grid, bool cursorShown, int, int) {
   ++presents;
+  if (onPresent) onPresent(grid);
   lastCursorShown = cursorShown;
 }
 

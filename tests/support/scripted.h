@@ -65,6 +65,8 @@ class ScriptedTerminal : public Terminal {
 
   bool colours = true;
   int presents = 0;
+  // Called with the grid at every present (animation steps, key waits, tones).
+  std::function<void(const CellGrid&)> onPresent;
   int shutdowns = 0;
   bool lastCursorShown = true;
 

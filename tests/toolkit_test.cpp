@@ -1,0 +1,166 @@
+// Colour schemes, the exploding window with its shadow, and the key-hint bars.
+#include <gtest/gtest.h>
+
+#include "screen/bars.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+#include "support/scripted.h"
+
+namespace qz {
+namespace {
+
+class Toolkit : public ::testing::Test {
+ protected:
+  void startUp(const char* mono) {
+    rig.state.setText("SV_MONO", mono);
+    setupScheme(rig.ctx);
+  }
+  test::TestRig rig;
+};
+
+TEST_F(Toolkit, SetupOnColourDisplay) {
+  startUp("N");
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(rig.con.cell(r, c), (Cell{' ', 0x1F}));
+  EXPECT_EQ(rig.con.colour(), colourString(applyColourString({}, "GR+/RB,W+/R")));
+  EXPECT_FALSE(rig.con.cursorShown());
+  EXPECT_TRUE(rig.con.modes().confirm);
+  EXPECT_TRUE(rig.con.modes().menuWrap);
+  EXPECT_FALSE(rig.con.modes().statusIndicators);
+  EXPECT_EQ(rig.state.number("WSTEP"), 1);
+  EXPECT_EQ(rig.state.text("C_4BOX"), "W+/BG,W+/R");
+}
+
+TEST_F(Toolkit, AnyDisplayTypeButNGivesTheShadedMonochromeScheme) {
+  for (const char* mono : {"Y", "X", ""}) {
+    startUp(mono);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) ASSERT_EQ(rig.con.cell(r, c), (Cell{0xB1, 0x78})) << mono;
+    EXPECT_EQ(rig.state.text("C_ERROR"), "W+/N,N/W+") << mono;
+    EXPECT_EQ(rig.state.text("FRAME"), std::string(9, '\xB1'));
+  }
+}
+
+TEST_F(Toolkit, MonocolaPreparesTheLowerRowsByDisplayType) {
+  startUp("N");
+  rig.con.setColour("W/N");
+  rig.con.clearScreen();
+  rig.con.writeText(24, 0, "bar");
+  monocola(rig.ctx);
+  EXPECT_EQ(rig.con.cell(11, 0), (Cell{' ', 7}));
+  EXPECT_EQ(rig.con.cell(12, 0), (Cell{' ', 0x1F}));
+  EXPECT_EQ(rig.con.cell(21, 79), (Cell{' ', 0x1F}));
+  EXPECT_EQ(rig.con.cell(24, 0), (Cell{'b', 7}));
+
+  startUp("Y");
+  rig.con.setColour("W/N");
+  rig.con.clearScreen();
+  monocola(rig.ctx);
+  EXPECT_EQ(rig.con.cell(11, 79), (Cell{' ', 7}));
+  EXPECT_EQ(rig.con.cell(12, 0), (Cell{0xB1, 0x78}));
+  EXPECT_EQ(rig.con.cell(24, 79), (Cell{0xB1, 0x78}));
+}
+
+TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
+  startUp("N");
+  struct Case {
+    int top, left, bottom, right, passes, centreRow, centreCol;
+  };
+  for (Case c : {Case{10, 10, 12, 69, 30, 11, 39}, Case{12, 18, 14, 33, 8, 13, 25}}) {
+    monocol(rig.ctx);
+    // Each pass pauses one (fake) second, so the clock counts the passes.
+    rig.con.setAnimationPause(1.0);
+    double before = rig.clock.now;
+    std::vector<CellGrid> passes;
+    rig.terminal.onPresent = [&](const CellGrid& grid) { passes.push_back(grid); };
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    rig.terminal.onPresent = nullptr;
+    EXPECT_NEAR(rig.clock.now - before, c.passes, 1e-6) << c.top << "," << c.left;
+    ASSERT_EQ(passes.size(), static_cast<std::size_t>(c.passes));
+    // The first pass drew the frame's horizontal character on the centre cell alone.
+    EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol), (Cell{0xC4, 0x3F}));
+    EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol - 1).ch, ' ');
+    EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol - 1).attr, 0x1F);
+  }
+}
+
+TEST_F(Toolkit, WindowLeavesFrameShadowAndColour) {
+  startUp("N");
+  rig.con.setColour("W+/B");
+  rig.con.writeText(15, 49, "abcdefghijklmnopq");
+  rig.con.writeText(12, 64, "Z");
+  rig.con.writeText(13, 64, "XY");
+  std::string before = rig.con.colour();
+  CellGrid screenBefore = rig.con.grid();
+  window(rig.ctx, 12, 48, 14, 63, "W+/BG,W+/R", "DOUBLE");
+  EXPECT_EQ(rig.con.colour(), before);
+  EXPECT_EQ(rig.con.row(), 13);
+  EXPECT_EQ(rig.con.col(), 49);
+  EXPECT_EQ(test::rowText(rig.con, 12, 48, 63), "╔══════════════╗");
+  EXPECT_EQ(test::rowText(rig.con, 13, 48, 63), "║              ║");
+  EXPECT_EQ(test::rowText(rig.con, 14, 48, 63), "╚══════════════╝");
+  EXPECT_EQ(rig.con.cell(13, 50).attr, 0x3F);
+  // The shadow: row 15 columns 50-64, columns 64-65 of rows 13-15, characters kept.
+  for (int c = 50; c <= 64; ++c) EXPECT_EQ(rig.con.cell(15, c), (Cell{static_cast<std::uint8_t>('a' + c - 49), 7}));
+  EXPECT_EQ(rig.con.cell(13, 64), (Cell{'X', 7}));
+  EXPECT_EQ(rig.con.cell(13, 65), (Cell{'Y', 7}));
+  EXPECT_EQ(rig.con.cell(14, 65).attr, 7);
+  // Nothing else changed.
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      bool inWindow = r >= 12 && r <= 14 && c >= 48 && c <= 63;
+      bool inShadow = (r == 15 && c >= 50 && c <= 65) || (r >= 13 && r <= 15 && (c == 64 || c == 65));
+      if (!inWindow && !inShadow) ASSERT_EQ(rig.con.cell(r, c), screenBefore.at(r, c)) << r << "," << c;
+    }
+  EXPECT_EQ(rig.con.cell(15, 49), (Cell{'a', 0x1F}));
+  EXPECT_EQ(rig.con.cell(12, 64), (Cell{'Z', 0x1F}));
+}
+
+TEST_F(Toolkit, CfillTakesOneBasedCodes) {
+  startUp("N");
+  cfill(rig.con, std::string{3, 5, 2, 4, 0x4E});
+  EXPECT_EQ(rig.con.cell(2, 4).attr, 0x4E);
+  EXPECT_EQ(rig.con.cell(3, 7).attr, 0x4E);
+  EXPECT_EQ(rig.con.cell(4, 4).attr, 0x1F);
+  EXPECT_EQ(rig.con.cell(2, 8).attr, 0x1F);
+  EXPECT_EQ(rig.con.row(), 0);
+}
+
+TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
+  startUp("N");
+  rig.con.writeText(23, 40, "left over");
+  std::string before = rig.con.colour();
+  assist1(rig.ctx, "11/07/91");
+  EXPECT_EQ(rig.con.colour(), before);
+  EXPECT_EQ(test::rowText(rig.con, 22), std::string() + [] {
+    std::string rule;
+    for (int i = 0; i < kCols; ++i) rule += "─";
+    return rule;
+  }());
+  EXPECT_EQ(test::rowText(rig.con, 23), "  ↑↓-HIGHLIGHT Option                                              <F1> -HELP  ");
+  EXPECT_EQ(test::rowText(rig.con, 24), "  <LETTER>,<Ent>-SELECT Option      VERSION: 11/07/91             <Esc>-QUIT  ");
+  EXPECT_EQ(rig.con.cell(23, 2).attr, 0x7E);   // key names yellow on grey
+  EXPECT_EQ(rig.con.cell(23, 5).attr, 0x71);   // descriptions blue on grey
+  EXPECT_EQ(rig.con.cell(24, 40).attr, 0x71);
+
+  assist4(rig.ctx);  // drawn over the first: nothing of it is left
+  EXPECT_EQ(test::rowText(rig.con, 23), std::string(67, ' ') + "<F1>  -HELP  ");
+  EXPECT_EQ(test::rowText(rig.con, 24), std::string(67, ' ') + "<Esc> -EXIT  ");
+  assist7(rig.ctx);
+  EXPECT_EQ(test::rowText(rig.con, 23), std::string(80, ' '));
+  assist3(rig.ctx);
+  EXPECT_EQ(test::rowText(rig.con, 23, 0, 25), "  ↑↓-PREVIOUS/NEXT Field  ");
+  assist2(rig.ctx);
+  EXPECT_EQ(test::rowText(rig.con, 24, 67, 79), "<Esc>-EXIT   ");
+  EXPECT_EQ(rig.con.colour(), before);
+}
+
+TEST_F(Toolkit, AexitwinStuffsCtrlW) {
+  startUp("N");
+  rig.con.stuffKeys("abc");
+  EXPECT_TRUE(aexitwin(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"}));
+  EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
+}
+
+}  // namespace
+}  // namespace qz
