@@ -1,0 +1,187 @@
+// MAKERAND: the unlimited and the prize drill game, problem by problem and attempt by attempt.
+#include "drill/game.h"
+
+#include <string>
+
+#include "drill/game_status.h"
+#include "screen/bars.h"
+#include "screen/fields.h"
+#include "screen/number_text.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+
+namespace qz {
+namespace {
+
+constexpr int kAttemptsBeforeReveal = 3;
+
+// Interim operands until the operand draw is in: the lower bounds, by the operation's rule.
+struct Operands {
+  double numa = 0, numb = 0, numc = 0;
+};
+Operands drawOperands(Context& ctx) {
+  const ProgramState& s = ctx.state;
+  double a = s.number("TAFROM"), b = s.number("TBFROM");
+  switch (static_cast<int>(s.number("CHOICE"))) {
+    case 2: return a < b ? Operands{b, a, b - a} : Operands{a, b, a - b};
+    case 3: return {a, b, a * b};
+    case 4: return b == 0 ? Operands{a, 1, a} : Operands{a * b, b, a};
+    default: return {a, b, a + b};
+  }
+}
+
+// The game state of one call of MAKERAND.
+struct Game {
+  bool prize = false;
+  std::string sign;          // TSIGN
+  Operands operands;         // NUMA, NUMB, NUMC
+  double probNumb = 0;       // PROBNUMB
+  int attempt = 1;           // ATTEMPT
+  std::string answer;        // ANSWER, four characters
+  PrizeStatus status;
+};
+
+void writeAt(Context& ctx, int row, int col, double number) { ctx.con.writeText(row, col, numberText(number)); }
+
+// The prize and the conditions; a key starts the clock.
+void preamble(Context& ctx, Game& game) {
+  Console& con = ctx.con;
+  const ProgramState& s = ctx.state;
+  monocola(ctx);
+  con.clearArea(8, 0, kLastRow, kLastCol);
+  useColour(ctx, "C_4BOX");
+  window(ctx, 12, 10, 20, 69, s.text("C_4BOX"), "SINGLE");
+  con.writeText(13, 12, "PRIZE YOU WILL BE COMPETING FOR: ");
+  con.writeText(15, 12, "NUMBER OF MINUTES TO FINISH: ");
+  con.writeText(17, 12, "NUMBER OF PROBLEMS TO ANSWER: ");
+  con.writeText(19, 12, "NUMBER RANGE:    FIRST:   -      SECOND:   -");
+  useColour(ctx, "C_6BOX");
+  con.writeText(13, 45, s.text("TPRIZ"));
+  writeAt(ctx, 15, 41, game.status.tmin);
+  writeAt(ctx, 17, 42, game.status.tprob);
+  writeAt(ctx, 19, 36, s.number("TAFROM"));
+  writeAt(ctx, 19, 39, s.number("TATO"));
+  writeAt(ctx, 19, 53, s.number("TBFROM"));
+  writeAt(ctx, 19, 56, s.number("TBTO"));
+  useColour(ctx, "C_2BOX");
+  window(ctx, 21, 28, 23, 53, s.text("C_2BOX"), "SINGLE");
+  con.writeText(22, 30, "Press any key to begin");
+  con.keyWait();
+  game.status.startTime = con.timeOfDay();
+}
+
+// The problem window, and in a prize game the gauge box that sits on its top border.
+void setUp(Context& ctx, Game& game) {
+  Console& con = ctx.con;
+  monocola(ctx);
+  assist4(ctx);
+  game.operands = {};
+  game.probNumb = 0;
+  game.status.firstWin = false;
+  useColour(ctx, "C_4BOX");
+  window(ctx, 8, 5, 18, 70, ctx.state.text("C_4BOX"), "DOUBLE");
+  if (game.prize) {
+    con.writeText(6, 36, "\xC9\xCD\xBB");
+    con.writeText(7, 36, "\xBA \xBA");
+    con.writeText(8, 36, "\xCA\xCD\xCA");
+  }
+  game.status.chekTime = false;
+}
+
+// Shows the problem and runs the four-character answer field; false after Esc.
+bool askAnswer(Context& ctx, Game& game) {
+  Console& con = ctx.con;
+  game.answer = std::string(4, ' ');
+  useColour(ctx, "C_4BOX");
+  const Operands& op = game.operands;
+  std::string problem = numberText(op.numa) + " " + game.sign + " " + numberText(op.numb) + " = ";
+  con.writeText(10, 28, problem + std::string(9, ' '));
+  addField(con, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
+  runFields(con, ctx.calls);
+  clearFields(con);
+  return con.lastKey() != keys::kEsc;
+}
+
+// Clears the message area and opens a one-line message window in the given colour field.
+void message(Context& ctx, int left, int right, const char* colourField, int col, const std::string& text) {
+  useColour(ctx, "C_4BOX");
+  ctx.con.clearArea(12, 18, 15, 65);
+  useColour(ctx, colourField);
+  window(ctx, 12, left, 14, right, ctx.state.text(colourField), "SINGLE");
+  ctx.con.writeText(13, col, text);
+}
+
+// Shows the expected answer over the game and puts screen and key-hint bar back after a key.
+void reveal(Context& ctx, double expected) {
+  Console& con = ctx.con;
+  useColour(ctx, "C_4BOX");
+  con.clearArea(12, 18, 15, 65);
+  ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  assist7(ctx);
+  useColour(ctx, "C_3BOX");
+  window(ctx, 16, 21, 20, 60, ctx.state.text("C_3BOX"), "SINGLE");
+  con.writeText(17, 28, "CORRECT ANSWER IS: " + numberText(expected));
+  con.writeText(19, 28, "Press any key to continue");
+  con.keyWait();
+  con.restoreScreen(tempScr);
+}
+
+enum class Turn { kNextProblem, kSameProblem, kGameOver };
+
+// One attempt at the current problem: refresh, answer, judgement.
+Turn attempt(Context& ctx, Game& game) {
+  if (game.prize) {
+    refreshStatus(ctx, game.status, game.probNumb);
+    if (game.probNumb == game.status.tprob + 1) {
+      return Turn::kGameOver;
+    }
+  }
+  if (!askAnswer(ctx, game)) return Turn::kGameOver;
+  double given = textToNumber(game.answer);
+  if (given == game.operands.numc) {
+    message(ctx, 18, 33, "C_2BOX", 20, "THAT'S RIGHT");
+    return Turn::kNextProblem;
+  }
+  message(ctx, 48, 63, "C_ERROR", 50, numberText(given) + " IS WRONG");
+  if (game.attempt < kAttemptsBeforeReveal) {
+    ++game.attempt;
+    return Turn::kSameProblem;
+  }
+  if (game.prize) return Turn::kSameProblem;
+  reveal(ctx, game.operands.numc);
+  return Turn::kNextProblem;
+}
+
+// Problems until Esc, or until the prize game's last problem has been answered.
+void play(Context& ctx, Game& game) {
+  for (;;) {
+    ++game.probNumb;
+    game.attempt = 1;
+    game.operands = drawOperands(ctx);
+    Turn turn;
+    do {
+      turn = attempt(ctx, game);
+    } while (turn == Turn::kSameProblem);
+    if (turn == Turn::kGameOver) return;
+  }
+}
+
+}  // namespace
+
+void makerand(Context& ctx, std::source_location from) {
+  ProcGuard proc(ctx.calls, "MAKERAND", from);
+  std::string holdColour = ctx.con.colour();
+  Game game;
+  game.prize = ctx.state.number("ECHOICE") == 3;
+  game.sign = ctx.state.text("TSIGN");
+  if (game.prize) {
+    game.status.tmin = ctx.state.number("TMIN");
+    game.status.tprob = ctx.state.number("TPROB");
+    preamble(ctx, game);
+  }
+  setUp(ctx, game);
+  play(ctx, game);
+  ctx.con.setColour(holdColour);
+}
+
+}  // namespace qz

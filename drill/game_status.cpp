@@ -1,0 +1,97 @@
+// The status refresh of a prize game, drawn over what is there at the start of each attempt.
+#include "drill/game_status.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screen/failure.h"
+#include "screen/number_text.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+
+namespace qz {
+namespace {
+
+constexpr int kBarCells = 40;
+constexpr char kBarCell = '\xFF';
+
+double minutesField(const std::string& clock) { return textToNumber(clock.size() > 3 ? clock.substr(3) : ""); }
+double secondsField(const std::string& clock) { return textToNumber(clock.size() > 6 ? clock.substr(6) : ""); }
+
+// The mm:ss part of a clock string.
+std::string minutesAndSeconds(const std::string& clock) {
+  return clock.size() > 5 ? clock.substr(clock.size() - 5) : clock;
+}
+
+// Interim elapsed time until the clock-string routines are in: forward distance within a day.
+std::string etime(const std::string& start, const std::string& end) {
+  auto secs = [](const std::string& t) {
+    return textToNumber(t) * 3600 + minutesField(t) * 60 + secondsField(t);
+  };
+  return clockString(secs(end) - secs(start) + (end < start ? 86400 : 0));
+}
+
+int fortieths(double part, double whole) { return static_cast<int>(std::trunc(safeDiv(part, whole) * kBarCells)); }
+
+// A bar of blank-glyph cells in the current colour; never more than the gauge holds.
+std::string bar(int cells) { return std::string(static_cast<std::size_t>(std::clamp(cells, 0, kBarCells)), kBarCell); }
+
+// Three tones once per game, at the first refresh whose minutes reach the limit.
+void soundAlarm(Context& ctx, PrizeStatus& status) {
+  if (status.chekTime || minutesField(status.nowTime) < status.tmin) return;
+  ctx.con.tone(200, 2);
+  ctx.con.tone(500, 3);
+  ctx.con.tone(200, 2);
+  status.chekTime = true;
+}
+
+void drawTimeBox(Context& ctx, PrizeStatus& status, double probNumb) {
+  Console& con = ctx.con;
+  useColour(ctx, "C_HELP");
+  if (!status.firstWin) {
+    window(ctx, 1, 1, 5, 20, ctx.state.text("C_HELP"), "SINGLE");
+    status.firstWin = true;
+  }
+  soundAlarm(ctx, status);
+  con.writeText(2, 3, "PROBLEM #: ");
+  con.writeText(2, 14, numberText(probNumb));
+  con.writeText(4, 3, "TIME: ");
+  con.writeText(4, 9, minutesAndSeconds(status.nowTime));
+}
+
+void drawGauges(Context& ctx, const PrizeStatus& status) {
+  Console& con = ctx.con;
+  useColour(ctx, "C_NORMAL");
+  con.writeText(2, 29, "TIME:");
+  con.writeText(3, 25, "PROBLEMS:");
+  useColour(ctx, "C_2BOX");
+  con.writeText(2, 35, bar(status.timeLeft));
+  useColour(ctx, "C_5BOX");
+  con.writeText(3, 35, bar(status.probLeft));
+  useColour(ctx, "C_6BOX");
+  con.writeText(7, 37, std::string(1, comparisonArrow(status.timeLeft, status.probLeft)));
+}
+
+}  // namespace
+
+int timeShare(const std::string& elapsed, double tmin) {
+  return fortieths(minutesField(elapsed) * 60 + secondsField(elapsed), tmin * 60);
+}
+
+int problemShare(double probNumb, double tprob) { return fortieths(probNumb - 1, tprob); }
+
+char comparisonArrow(int timeLeft, int probLeft) {
+  if (timeLeft > probLeft) return '\x19';
+  if (timeLeft < probLeft) return '\x18';
+  return '=';
+}
+
+void refreshStatus(Context& ctx, PrizeStatus& status, double probNumb) {
+  status.nowTime = etime(status.startTime, ctx.con.timeOfDay());
+  drawTimeBox(ctx, status, probNumb);
+  status.timeLeft = timeShare(status.nowTime, status.tmin);
+  status.probLeft = problemShare(probNumb, status.tprob);
+  drawGauges(ctx, status);
+}
+
+}  // namespace qz

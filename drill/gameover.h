@@ -1,0 +1,16 @@
+// GAMEOVER: the result of a completed prize game and the winners board.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "shell/context.h"
+
+namespace qz {
+
+// Judges the elapsed time `nowTime` (hh:mm:ss) against TMIN. A win shifts SV_NAME1..5 down,
+// asks for the winner's name, stores the winner line in SV_NAME1 and saves the settings
+// to SYS.CFG; a loss tells by how much the time was missed and waits for a key.
+void gameover(Context& ctx, const std::string& nowTime, std::source_location from = std::source_location::current());
+
+}  // namespace qz
