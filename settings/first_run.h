@@ -1,0 +1,18 @@
+// The first run in a directory: display-type choice (COPYSCRN), then the printer question,
+// the default settings, the settings file and the hint screen (CREABASE).
+#pragma once
+
+#include <source_location>
+
+#include "shell/context.h"
+
+namespace qz {
+
+// On a colour display lets the user pick the colour or the monochrome presentation from
+// two sample panels (Esc ends the program, writing nothing); then runs CREABASE.
+void copyscrn(Context& ctx, std::source_location from = std::source_location::current());
+
+// Asks for the printer, gives every setting its default, writes SYS.CFG and shows the hint.
+void creabase(Context& ctx, std::source_location from = std::source_location::current());
+
+}  // namespace qz

@@ -1,0 +1,42 @@
+// HELP: shows the page that fits the waiting menu or field, then gives the screen back.
+#include "shell/help.h"
+
+#include "screen/scheme.h"
+#include "screen/window.h"
+#include "shell/help_pages.h"
+
+namespace qz {
+namespace {
+
+constexpr double kHelpToneHertz = 600;
+constexpr int kHelpToneTicks = 1;
+
+void writePage(Console& con, HelpPage page) {
+  for (const HelpLine& line : helpPageLines(page)) con.writeText(line.row, line.col, line.text);
+  con.writeText(21, 25, "Press any key to continue...");
+}
+
+}  // namespace
+
+// Runs while a menu or field entry waits. The key that closes the page is taken here with a
+// plain key wait, which serves no hot keys: F1 on an open page closes it instead of opening
+// another one, and the closing key never reaches the menu or field underneath.
+void help(Context& ctx, const HotKeyCall& call) {
+  ProcGuard proc(ctx.calls, "HELP", std::source_location::current());
+  Console& con = ctx.con;
+  const std::string curColor = con.colour();
+  const ScreenImage helpScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  const int row = con.row(), col = con.col();
+
+  useColour(ctx, "C_HELP");
+  con.tone(kHelpToneHertz, kHelpToneTicks);
+  window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
+  writePage(con, chooseHelpPage(call.procedure, call.variable));
+  con.keyWait(0);
+
+  con.setColour(curColor);
+  con.restoreScreen(helpScr);
+  con.moveTo(row, col);
+}
+
+}  // namespace qz

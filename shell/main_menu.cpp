@@ -1,0 +1,113 @@
+// The main screen: menu of operations, winners board, exit question and exit sequence.
+#include "shell/main_menu.h"
+
+#include <array>
+#include <string>
+
+#include "screen/bars.h"
+#include "screen/fields.h"
+#include "screen/menu.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+#include "settings/maintain.h"
+#include "shell/activity_menu.h"
+#include "shell/version.h"
+
+namespace qz {
+namespace {
+
+constexpr std::array<const char*, 5> kOperationPrompts = {
+    " A - ADDITION          ", " B - SUBTRACTION       ", " C - MULTIPLICATION    ",
+    " D - DIVISION          ", " U - UTILITIES         "};
+constexpr int kUtilities = 5;
+
+constexpr std::array<const char*, 5> kBoardLines = {"SV_NAME1", "SV_NAME2", "SV_NAME3", "SV_NAME4", "SV_NAME5"};
+constexpr const char* kBoardHeading = "LAST 5 WINNERS    CATEGORY   PROBLEMS    TIME     RANGE     TIME USED ";
+constexpr const char* kTitle = "<<< QUIZZLEWHIMSIES >>>";
+// The title keeps bright cyan on red on a colour display, whatever the scheme.
+constexpr const char* kTitleColour = "BG+/R";
+constexpr const char* kExitQuestion = "ARE YOU SURE YOU WANT TO EXIT QUIZZLEWHIMSIES? (Y/N) [ ]";
+
+void drawMenuWindow(Context& ctx) {
+  Console& con = ctx.con;
+  useColour(ctx, "C_1BOX");
+  window(ctx, 1, 25, 9, 51, ctx.state.text("C_1BOX"), "DOUBLE");
+  con.box(3, 26, 3, 49, kSingleFrame);
+  if (colourSet(ctx.state))
+    con.setColour(kTitleColour);
+  else
+    useColour(ctx, "C_1BOX");
+  con.writeText(2, 27, kTitle);
+  useColour(ctx, "C_1BOX");
+  for (int i = 0; i < static_cast<int>(kOperationPrompts.size()); ++i)
+    addPrompt(con, 4 + i, 27, kOperationPrompts[i]);
+}
+
+// The board prints each winner line exactly as stored.
+void drawWinnersBoard(Context& ctx) {
+  Console& con = ctx.con;
+  useColour(ctx, "C_HELP");
+  window(ctx, 12, 3, 20, 75, ctx.state.text("C_HELP"), "SINGLE");
+  con.writeText(13, 5, kBoardHeading);
+  con.box(14, 4, 14, 74, kSingleFrame);
+  for (int i = 0; i < static_cast<int>(kBoardLines.size()); ++i)
+    con.writeText(15 + i, 5, ctx.state.text(kBoardLines[i]));
+}
+
+}  // namespace
+
+void drawMainScreen(Context& ctx) {
+  ctx.con.setCursor(false);
+  monocol(ctx);
+  assist1(ctx, kVersion);
+  drawMenuWindow(ctx);
+  drawWinnersBoard(ctx);
+}
+
+void mainMenuPass(Context& ctx) {
+  drawMainScreen(ctx);
+  useColour(ctx, "C_1BOX");
+  const Binding choice = bindState(ctx.state, "CHOICE");
+  const int chosen = choosePrompt(ctx.con, ctx.calls, choice);
+  if (ctx.con.lastKey() == keys::kEsc) {
+    exitQuestion(ctx);
+  } else if (chosen >= 1 && chosen < kUtilities) {
+    activityMenu(ctx);
+  } else if (chosen == kUtilities) {
+    ctx.con.setCursor(true);
+    maintain(ctx);
+  }
+}
+
+void exitQuestion(Context& ctx) {
+  Console& con = ctx.con;
+  con.modes().confirm = false;
+  monocola(ctx);
+  assist4(ctx);
+  std::string sure = "N";
+  useColour(ctx, "C_4BOX");
+  window(ctx, 10, 10, 12, 69, ctx.state.text("C_4BOX"), "SINGLE");
+  con.writeText(11, 12, kExitQuestion);
+  addField(con, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
+  runFields(con, ctx.calls);
+  clearFields(con);
+  con.setCursor(false);
+  con.modes().confirm = true;
+  if (sure == "Y") exitSequence(ctx);
+}
+
+void exitSequence(Context& ctx) {
+  Console& con = ctx.con;
+  monocol(ctx);
+  con.setCursor(true);
+  useColour(ctx, "C_NORMAL");
+  con.clearScreen();
+  con.present();
+  con.quit(0);
+}
+
+void mainLoop(Context& ctx) {
+  while (true) mainMenuPass(ctx);
+}
+
+}  // namespace qz
