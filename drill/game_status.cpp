@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drill/clock_strings.h"
 #include "screen/failure.h"
 #include "screen/number_text.h"
 #include "screen/scheme.h"
@@ -21,14 +22,6 @@ double secondsField(const std::string& clock) { return textToNumber(clock.size()
 // The mm:ss part of a clock string.
 std::string minutesAndSeconds(const std::string& clock) {
   return clock.size() > 5 ? clock.substr(clock.size() - 5) : clock;
-}
-
-// Interim elapsed time until the clock-string routines are in: forward distance within a day.
-std::string etime(const std::string& start, const std::string& end) {
-  auto secs = [](const std::string& t) {
-    return textToNumber(t) * 3600 + minutesField(t) * 60 + secondsField(t);
-  };
-  return clockString(secs(end) - secs(start) + (end < start ? 86400 : 0));
 }
 
 int fortieths(double part, double whole) { return static_cast<int>(std::trunc(safeDiv(part, whole) * kBarCells)); }
