@@ -1,17 +1,55 @@
-// QUIZL: start-up as far as the first screen (the menus follow in later work).
+// QUIZL: start-up (display type, settings, SETUP with the first run) and the main loop.
 #include "shell/quizl.h"
 
+#include <filesystem>
+
+#include "screen/fields.h"
+#include "screen/files.h"
 #include "screen/scheme.h"
+#include "settings/first_run.h"
+#include "settings/settings_file.h"
+#include "shell/help.h"
+#include "shell/main_menu.h"
 
 namespace qz {
+namespace {
+
+// A settings file is present when an entry of that name, in any letter case, is not a
+// directory: a directory of that name can be neither loaded nor replaced by a file.
+bool settingsFilePresent(std::string_view name) {
+  const auto path = findFileNoCase(name);
+  std::error_code ec;
+  return path && !std::filesystem::is_directory(*path, ec);
+}
+
+// SETUP: console modes, colour scheme and first screen, then the first-run check.
+void setup(Context& ctx, std::source_location from = std::source_location::current()) {
+  ProcGuard proc(ctx.calls, "SETUP", from);
+  setupScheme(ctx);
+  if (!settingsFilePresent("SYS.CFG")) copyscrn(ctx);
+}
+
+// Steps 1-6 of the start: display type, stored settings, SETUP, the load after a first run.
+void startUp(Context& ctx) {
+  ctx.con.clearScreen();
+  ctx.state.setText("SV_MONO", ctx.con.colourDisplay() ? "N" : "Y");
+  ctx.state.setText("CHKRES", "N");
+  if (settingsFilePresent("sys.cfg")) {
+    loadvars(ctx, "sys.cfg");
+    ctx.state.setText("CHKRES", "Y");
+  }
+  setup(ctx);
+  if (ctx.state.text("CHKRES") == "N") loadvars(ctx, "SYS.CFG");
+}
+
+}  // namespace
 
 void quizl(Context& ctx) {
   ProcGuard proc(ctx.calls, "QUIZL", std::source_location::current());
-  ctx.con.clearScreen();
-  ctx.state.setText("SV_MONO", ctx.con.colourDisplay() ? "N" : "Y");
-  setupScheme(ctx);
-  ctx.con.keyWait(0);
-  ctx.con.quit(0);
+  ctx.con.setHotKey(keys::kF1, [&ctx](const HotKeyCall& call) { help(ctx, call); });
+  clearFields(ctx.con);
+  startUp(ctx);
+  mainLoop(ctx);
 }
 
 }  // namespace qz

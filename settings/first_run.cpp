@@ -1,0 +1,135 @@
+// COPYSCRN and CREABASE: the one-time initialisation when no settings file exists.
+#include "settings/first_run.h"
+
+#include <array>
+#include <string>
+
+#include "screen/bars.h"
+#include "screen/fields.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+#include "settings/catalogue.h"
+#include "settings/settings_file.h"
+
+namespace qz {
+namespace {
+
+// One window of a sample panel: its rectangle at the left panel, colour field and text.
+struct SampleWindow {
+  int top, bottom;
+  const char* colourField;
+  std::array<const char*, 6> lines;
+};
+
+constexpr int kLeftPanel = 4;
+constexpr int kRightPanel = 44;
+constexpr int kPanelWidth = 27;
+
+constexpr std::array<SampleWindow, 2> kSampleWindows = {{
+    {1, 8, "C_4BOX",
+     {"I have detected a color", "video card.  However,", "for most laptops and", "some monitors, the",
+      "program may be easier", "to read in monochrome."}},
+    {10, 17, "C_1BOX",
+     {"Please select the side", "that is the easiest", "to read.  The right   ", "side is generally the",
+      "easiest to read if you", "are using a laptop."}},
+}};
+
+// Three windows drawn in the colour fields now in force, with the key that picks the side.
+void drawSamplePanel(Context& ctx, int left, char sideKey) {
+  Console& con = ctx.con;
+  for (const SampleWindow& w : kSampleWindows) {
+    useColour(ctx, w.colourField);
+    window(ctx, w.top, left, w.bottom, left + kPanelWidth, ctx.state.text(w.colourField), "SINGLE");
+    for (int i = 0; i < static_cast<int>(w.lines.size()); ++i) con.writeText(w.top + 1 + i, left + 2, w.lines[i]);
+  }
+  useColour(ctx, "C_2BOX");
+  window(ctx, 19, left, 21, left + kPanelWidth, ctx.state.text("C_2BOX"), "SINGLE");
+  con.writeText(20, left + 2, std::string("Press \"") + sideKey + "\" for this side");
+}
+
+// A one-letter question: a field of one upper-case letter that accepts only `allowed`.
+void askLetter(Context& ctx, int row, int col, Binding variable, std::string allowed) {
+  Binding checked = variable;
+  addField(ctx.con, row, col, std::move(variable), "@A!", [checked, allowed] {
+    const std::string answer = checked.getText();
+    return answer.size() == 1 && allowed.find(answer[0]) != std::string::npos;
+  });
+  runFields(ctx.con, ctx.calls);
+  clearFields(ctx.con);
+}
+
+// The display-type choice; false when the user left it with Esc.
+bool chooseDisplayType(Context& ctx) {
+  Console& con = ctx.con;
+  con.modes().confirm = false;
+  useColour(ctx, "C_NORMAL");
+  con.clearScreen();
+  drawSamplePanel(ctx, kLeftPanel, 'L');
+  assignScheme(ctx.state, false, true);
+  drawSamplePanel(ctx, kRightPanel, 'R');
+
+  std::string tempbox = " ";
+  useColour(ctx, "C_2BOX");
+  con.writeText(23, 38, "[ ]");
+  askLetter(ctx, 23, 39, bindText("TEMPBOX", tempbox), "LR");
+  if (con.lastKey() == keys::kEsc) return false;
+
+  const bool colour = tempbox != "R";
+  ctx.state.setText("SV_MONO", colour ? "N" : "Y");
+  if (colour) assignScheme(ctx.state, true);
+  monocol(ctx);
+  return true;
+}
+
+void askPrinter(Context& ctx) {
+  Console& con = ctx.con;
+  monocol(ctx);
+  assist4(ctx);
+  useColour(ctx, "C_4BOX");
+  window(ctx, 3, 15, 5, 61, ctx.state.text("C_4BOX"), "DOUBLE");
+  ctx.state.setText("SV_PRINT", "Y");
+  con.setCursor(true);
+  con.modes().confirm = false;
+  con.writeText(4, 17, "DO YOU HAVE A PRINTER CONNECTED (Y/N)? [ ]");
+  askLetter(ctx, 4, 57, bindState(ctx.state, "SV_PRINT"), "YN");
+  con.modes().confirm = true;
+}
+
+constexpr std::array<const char*, 6> kHintLines = {
+    "                  HELPFUL HINT",
+    "                 **************",
+    "Prior to experimenting with the menu options, it",
+    "is a good idea to select UTILITIES from the main",
+    "menu and then review the APPLICATION USAGE/SUPPORT",
+    "screens."};
+constexpr std::array<int, 6> kHintRows = {7, 8, 10, 11, 12, 13};
+
+void showHint(Context& ctx) {
+  Console& con = ctx.con;
+  monocol(ctx);
+  useColour(ctx, "C_HELP");
+  window(ctx, 6, 12, 14, 66, ctx.state.text("C_HELP"), "DOUBLE");
+  for (std::size_t i = 0; i < kHintLines.size(); ++i) con.writeText(kHintRows[i], 14, kHintLines[i]);
+  useColour(ctx, "C_2BOX");
+  window(ctx, 16, 24, 18, 53, ctx.state.text("C_2BOX"), "SINGLE");
+  con.writeText(17, 26, "Press any key to continue");
+  con.keyWait(0);
+}
+
+}  // namespace
+
+void copyscrn(Context& ctx, std::source_location from) {
+  ProcGuard proc(ctx.calls, "COPYSCRN", from);
+  if (ctx.con.colourDisplay() && !chooseDisplayType(ctx)) ctx.con.quit(0);
+  creabase(ctx);
+}
+
+void creabase(Context& ctx, std::source_location from) {
+  ProcGuard proc(ctx.calls, "CREABASE", from);
+  askPrinter(ctx);
+  assignDefaults(ctx.state);
+  savevars(ctx, "SYS.CFG", "SV*");
+  showHint(ctx);
+}
+
+}  // namespace qz
