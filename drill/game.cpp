@@ -4,6 +4,8 @@
 #include <string>
 
 #include "drill/game_status.h"
+#include "drill/gameover.h"
+#include "drill/operands.h"
 #include "screen/bars.h"
 #include "screen/fields.h"
 #include "screen/number_text.h"
@@ -15,26 +17,11 @@ namespace {
 
 constexpr int kAttemptsBeforeReveal = 3;
 
-// Interim operands until the operand draw is in: the lower bounds, by the operation's rule.
-struct Operands {
-  double numa = 0, numb = 0, numc = 0;
-};
-Operands drawOperands(Context& ctx) {
-  const ProgramState& s = ctx.state;
-  double a = s.number("TAFROM"), b = s.number("TBFROM");
-  switch (static_cast<int>(s.number("CHOICE"))) {
-    case 2: return a < b ? Operands{b, a, b - a} : Operands{a, b, a - b};
-    case 3: return {a, b, a * b};
-    case 4: return b == 0 ? Operands{a, 1, a} : Operands{a * b, b, a};
-    default: return {a, b, a + b};
-  }
-}
-
 // The game state of one call of MAKERAND.
 struct Game {
   bool prize = false;
   std::string sign;          // TSIGN
-  Operands operands;         // NUMA, NUMB, NUMC
+  Operands operands;         // NUMA, NUMB and the expected answer NUMC
   double probNumb = 0;       // PROBNUMB
   int attempt = 1;           // ATTEMPT
   std::string answer;        // ANSWER, four characters
@@ -94,7 +81,7 @@ bool askAnswer(Context& ctx, Game& game) {
   game.answer = std::string(4, ' ');
   useColour(ctx, "C_4BOX");
   const Operands& op = game.operands;
-  std::string problem = numberText(op.numa) + " " + game.sign + " " + numberText(op.numb) + " = ";
+  std::string problem = numberText(op.first) + " " + game.sign + " " + numberText(op.second) + " = ";
   con.writeText(10, 28, problem + std::string(9, ' '));
   addField(con, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
   runFields(con, ctx.calls);
@@ -133,12 +120,13 @@ Turn attempt(Context& ctx, Game& game) {
   if (game.prize) {
     refreshStatus(ctx, game.status, game.probNumb);
     if (game.probNumb == game.status.tprob + 1) {
+      gameover(ctx, game.status.nowTime);
       return Turn::kGameOver;
     }
   }
   if (!askAnswer(ctx, game)) return Turn::kGameOver;
   double given = textToNumber(game.answer);
-  if (given == game.operands.numc) {
+  if (given == game.operands.answer) {
     message(ctx, 18, 33, "C_2BOX", 20, "THAT'S RIGHT");
     return Turn::kNextProblem;
   }
@@ -148,7 +136,7 @@ Turn attempt(Context& ctx, Game& game) {
     return Turn::kSameProblem;
   }
   if (game.prize) return Turn::kSameProblem;
-  reveal(ctx, game.operands.numc);
+  reveal(ctx, game.operands.answer);
   return Turn::kNextProblem;
 }
 
