@@ -1,0 +1,219 @@
+// The first run: display-type choice, printer question, defaults written, hint screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "screen/colour.h"
+#include "screen/scheme.h"
+#include "settings/catalogue.h"
+#include "settings/first_run.h"
+#include "settings/settings_file.h"
+#include "support/scripted.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint8_t attr(const char* pair) { return colourPairAttribute(pair); }
+
+// Runs in an empty directory of its own, with SETUP's first part done for the terminal.
+class FirstRun : public ::testing::Test {
+ protected:
+  FirstRun() : dir_(fs::temp_directory_path() / ("qz_first_run_" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    fs::current_path(dir_);
+  }
+  ~FirstRun() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  void startOn(bool colourTerminal) {
+    rig.terminal.colours = colourTerminal;
+    rig.state.setText("SV_MONO", colourTerminal ? "N" : "Y");
+    setupScheme(rig.ctx);
+  }
+
+  void run() {
+    ProcGuard proc(rig.calls, "SETUP", std::source_location::current());
+    copyscrn(rig.ctx);
+  }
+
+  // The settings as the written file holds them, loaded into a fresh state.
+  ProgramState savedSettings() {
+    test::TestRig fresh;
+    loadvars(fresh.ctx, "SYS.CFG");
+    return fresh.state;
+  }
+
+  std::string textAt(int row, int col, int length) const { return rig.con.grid().text(row, col, col + length - 1); }
+
+  test::TestRig rig;
+
+ private:
+  fs::path previous_ = fs::current_path();
+  fs::path dir_;
+};
+
+TEST_F(FirstRun, ColourDisplayChoiceShowsBothPanelsAndTakesLowerCaseL) {
+  startOn(true);
+  bool choiceShown = false, printerShown = false, hintShown = false;
+  rig.terminal
+      .then([&] {
+        choiceShown = true;
+        EXPECT_EQ(textAt(2, 6, 23), "I have detected a color");
+        EXPECT_EQ(rig.con.cell(2, 6).attr, attr("W+/BG"));
+        EXPECT_EQ(rig.con.cell(1, 4), (Cell{0xDA, attr("W+/BG")}));
+        EXPECT_EQ(textAt(13, 6, 22), "to read.  The right   ");
+        EXPECT_EQ(rig.con.cell(13, 6).attr, attr("W+/R"));
+        EXPECT_EQ(textAt(20, 6, 23), "Press \"L\" for this side");
+        EXPECT_EQ(rig.con.cell(20, 6).attr, attr("W+/G"));
+        EXPECT_EQ(textAt(7, 46, 22), "to read in monochrome.");
+        EXPECT_EQ(rig.con.cell(7, 46).attr, attr("N/W"));
+        EXPECT_EQ(rig.con.cell(16, 46).attr, attr("N/W+"));
+        EXPECT_EQ(textAt(20, 46, 23), "Press \"R\" for this side");
+        EXPECT_EQ(rig.con.cell(21, 71), (Cell{0xD9, attr("N/W+")}));
+        EXPECT_EQ(textAt(23, 38, 3), "[ ]");
+        EXPECT_EQ(rig.con.cell(23, 38).attr, attr("N/W+"));
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{' ', attr("W+/B")}));
+        return 'x';
+      })
+      .key('l')
+      .then([&] {
+        printerShown = true;
+        EXPECT_EQ(textAt(4, 17, 42), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? [Y]");
+        EXPECT_EQ(rig.con.cell(3, 15), (Cell{0xC9, attr("W+/BG")}));
+        EXPECT_EQ(rig.con.cell(4, 57).attr, attr("W+/R")) << "the field in the enhanced colour of C_4BOX";
+        EXPECT_EQ(textAt(23, 73, 5), "-HELP");
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{' ', attr("W+/B")}));
+        EXPECT_TRUE(rig.con.cursorShown());
+        return 'n';
+      })
+      .then([&] {
+        hintShown = true;
+        EXPECT_EQ(textAt(7, 14, 30), "                  HELPFUL HINT");
+        EXPECT_EQ(textAt(12, 14, 50), "menu and then review the APPLICATION USAGE/SUPPORT");
+        EXPECT_EQ(rig.con.cell(13, 14).attr, attr("GR+/RB"));
+        EXPECT_EQ(textAt(17, 26, 25), "Press any key to continue");
+        EXPECT_EQ(rig.con.cell(17, 26).attr, attr("W+/G"));
+        return keys::kEsc;
+      });
+  run();
+  EXPECT_TRUE(choiceShown && printerShown && hintShown);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.text("SV_MONO"), "N");
+  EXPECT_EQ(rig.state.text("C_5BOX"), "W+/GR,W+/BG");
+  EXPECT_EQ(rig.state.text("C_HELP"), "GR+/RB,W+/R");
+  EXPECT_TRUE(rig.con.modes().confirm);
+
+  ProgramState saved = savedSettings();
+  EXPECT_EQ(saved.values().size(), 67u);
+  for (const Setting& setting : settingsCatalogue()) {
+    const Value* value = saved.find(setting.name);
+    ASSERT_NE(value, nullptr) << setting.name;
+    if (setting.firstRunDefault) EXPECT_TRUE(*value == *setting.firstRunDefault) << setting.name;
+  }
+  EXPECT_EQ(saved.text("SV_MONO"), "N");
+  EXPECT_EQ(saved.text("SV_PRINT"), "N");
+}
+
+TEST_F(FirstRun, RightSideKeepsTheFirstRunMonochromeSetForTheRestOfTheRun) {
+  startOn(true);
+  rig.terminal.key('R')
+      .then([&] {
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{0xB1, attr("N/W+")}));
+        EXPECT_EQ(rig.con.cell(3, 15), (Cell{0xC9, attr("N/W")}));
+        return keys::kEnter;
+      })
+      .key(' ');
+  run();
+  EXPECT_EQ(rig.state.text("SV_MONO"), "Y");
+  EXPECT_EQ(rig.state.text("C_5BOX"), "N/W+");
+  EXPECT_EQ(rig.state.text("C_1BOX"), "N/W+,W/N");
+  EXPECT_EQ(savedSettings().text("SV_MONO"), "Y");
+  EXPECT_EQ(savedSettings().text("SV_PRINT"), "Y");
+}
+
+TEST_F(FirstRun, EscAtTheDisplayChoiceEndsTheProgramAndWritesNothing) {
+  startOn(true);
+  rig.terminal.key(keys::kEsc);
+  try {
+    run();
+    FAIL() << "the program should have ended";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
+
+TEST_F(FirstRun, MonochromeTerminalGoesStraightToThePrinterQuestion) {
+  startOn(false);
+  rig.terminal
+      .then([&] {
+        EXPECT_EQ(textAt(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ");
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{0xB1, attr("N/W+")}));
+        EXPECT_EQ(rig.con.cell(21, 79), (Cell{0xB1, attr("N/W+")}));
+        EXPECT_EQ(rig.con.cell(22, 0), (Cell{0xC4, attr("N/W")}));
+        return 'y';
+      })
+      .key(' ');
+  run();
+  ProgramState saved = savedSettings();
+  EXPECT_EQ(saved.text("SV_MONO"), "Y");
+  EXPECT_EQ(saved.text("SV_PRINT"), "Y");
+  EXPECT_EQ(rig.state.text("C_5BOX"), "N/W+,W/N") << "the start-up scheme stays";
+}
+
+TEST_F(FirstRun, PrinterAnswerWrittenToTheFile) {
+  struct Case {
+    std::vector<int> keys;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {{'n'}, "N"},
+      {{'Y'}, "Y"},
+      {{keys::kEnter}, "Y"},
+      {{keys::kEsc}, "Y"},
+      {{'7', 'x', keys::kEnter, 'n'}, "N"},
+      {{'x', keys::kEsc}, "Y"},
+  };
+  startOn(false);
+  for (const Case& c : cases) {
+    fs::remove("SYS.CFG");
+    for (int key : c.keys) rig.terminal.key(key);
+    rig.terminal.key(' ');
+    {
+      ProcGuard proc(rig.calls, "COPYSCRN", std::source_location::current());
+      creabase(rig.ctx);
+    }
+    EXPECT_TRUE(rig.terminal.finished()) << "keys left over for answer " << c.saved;
+    EXPECT_EQ(savedSettings().text("SV_PRINT"), c.saved);
+  }
+}
+
+TEST_F(FirstRun, SettingsFileThatCannotBeWrittenGoesToTheAlertBoxAndQuitEndsWithStatus1) {
+  fs::create_directory("SYS.CFG");
+  startOn(false);
+  bool alertShown = false;
+  rig.terminal.key('n').then([&] {
+    alertShown = test::screenText(rig.con).find("Create error") != std::string::npos;
+    return 'q';
+  });
+  try {
+    run();
+    FAIL() << "Quit should have ended the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_NE(exit.errorText.find("Called from CREABASE("), std::string::npos) << exit.errorText;
+    EXPECT_NE(exit.errorText.find("Called from COPYSCRN("), std::string::npos) << exit.errorText;
+    EXPECT_NE(exit.errorText.find("Called from SETUP("), std::string::npos) << exit.errorText;
+  }
+  EXPECT_TRUE(alertShown);
+}
+
+}  // namespace
+}  // namespace qz
