@@ -26,21 +26,27 @@ void ProgramState::set(std::string_view name, Value value) { values_[key(name)] 
 
 void ProgramState::erase(std::string_view name) { values_.erase(key(name)); }
 
+std::string ProgramState::textOf(const Value& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* n = std::get_if<Number>(&value)) return numberText(n->value);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "T" : "F";
+  return {};
+}
+
+double ProgramState::numberOf(const Value& value) {
+  if (const auto* n = std::get_if<Number>(&value)) return std::isfinite(n->value) ? n->value : 0;
+  if (const auto* s = std::get_if<std::string>(&value)) return textToNumber(*s);
+  return 0;
+}
+
 std::string ProgramState::text(std::string_view name) const {
   const Value* value = find(name);
-  if (!value) return {};
-  if (const auto* s = std::get_if<std::string>(value)) return *s;
-  if (const auto* n = std::get_if<Number>(value)) return numberText(n->value);
-  if (const auto* b = std::get_if<bool>(value)) return *b ? "T" : "F";
-  return {};
+  return value ? textOf(*value) : std::string();
 }
 
 double ProgramState::number(std::string_view name) const {
   const Value* value = find(name);
-  if (!value) return 0;
-  if (const auto* n = std::get_if<Number>(value)) return std::isfinite(n->value) ? n->value : 0;
-  if (const auto* s = std::get_if<std::string>(value)) return textToNumber(*s);
-  return 0;
+  return value ? numberOf(*value) : 0;
 }
 
 bool ProgramState::isNumber(std::string_view name) const {
@@ -53,11 +59,13 @@ bool ProgramState::isText(std::string_view name) const {
   return value && std::holds_alternative<std::string>(*value);
 }
 
-void ProgramState::setNumber(std::string_view name, double value) {
+Number ProgramState::numberValue(double value) {
   Number number{value, 10, 0};
   if (std::floor(value) != value) number.decimals = 2;
-  set(name, number);
+  return number;
 }
+
+void ProgramState::setNumber(std::string_view name, double value) { set(name, numberValue(value)); }
 
 Binding bindState(ProgramState& state, std::string_view name) {
   Binding b;

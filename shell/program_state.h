@@ -51,6 +51,12 @@ class ProgramState {
   bool isNumber(std::string_view name) const;
   bool isText(std::string_view name) const;
 
+  // The typed views of one value, as text() and number() give them.
+  static std::string textOf(const Value& value);
+  static double numberOf(const Value& value);
+  // A numeric value as setNumber stores it.
+  static Number numberValue(double value);
+
   void setText(std::string_view name, std::string text) { set(name, std::move(text)); }
   // A whole number gets width 10 and no decimals.
   void setNumber(std::string_view name, double value);
