@@ -1,0 +1,138 @@
+// MAINTAIN: the utilities menu, the usage and support page with the printing dialog, and
+// CHECKPRT, the printer-readiness warning.
+#include "settings/maintain.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "screen/bars.h"
+#include "screen/fields.h"
+#include "screen/files.h"
+#include "screen/menu.h"
+#include "screen/scheme.h"
+#include "screen/window.h"
+#include "settings/printer.h"
+#include "settings/setpass.h"
+
+namespace qz {
+namespace {
+
+constexpr int kUsageSupport = 1;
+constexpr int kNumberDefaults = 2;
+
+// The support page, rows 4 to 20 at column 11, each line 57 characters.
+constexpr std::array<const char*, 17> kSupportPage = {
+    "                 FENWORTHINGTONCO                        ",
+    "                 ****************                        ",
+    "                                                         ",
+    " As you might imagine, in writing an application this    ",
+    " large, we had to be very general with the individual    ",
+    " menu options.  If you need the program to work          ",
+    " differently, or if you need an entirely different       ",
+    " menu option or program, please call us as we can        ",
+    " usually put together a quick and extremely inexpensive  ",
+    " program.                                                ",
+    "                                                         ",
+    " We are able to do this as we have a large library of    ",
+    " already written \"modules\" that just need to be          ",
+    " assembled together in the right combination for your    ",
+    " specific needs.                                         ",
+    "                                                         ",
+    "                                                         ",
+};
+
+// CHECKPRT: returns at once when the printer is ready; otherwise warns with a window and
+// three tones and waits for a key. Tells whether the printer was ready.
+bool checkprt(Context& ctx, Printer& printer, std::source_location from = std::source_location::current()) {
+  ProcGuard proc(ctx.calls, "CHECKPRT", from);
+  if (printer.ready()) return true;
+  Console& con = ctx.con;
+  const ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  const std::string tempCol = con.colour();
+  useColour(ctx, "C_ERROR");
+  window(ctx, 19, 35, 22, 67, ctx.state.text("C_ERROR"), "DOUBLE");
+  con.tone(200, 2);
+  con.tone(500, 5);
+  con.tone(200, 2);
+  con.writeText(20, 37, "   PRINTER IS NOT READY");
+  con.writeText(21, 37, "PLEASE FIX AND PRESS ANY KEY");
+  con.keyWait(0);
+  con.setColour(tempCol);
+  con.restoreScreen(tempScr);
+  return false;
+}
+
+// Asks whether to print the manual and prints it on "Y"; leaves the screen as it found it.
+void printingDialog(Context& ctx, Printer& printer, const std::filesystem::path& manual) {
+  Console& con = ctx.con;
+  con.modes().confirm = false;
+  const ScreenImage tempOne = con.saveScreen(0, 0, kLastRow, kLastCol);
+  assist4(ctx);
+  useColour(ctx, "C_NORMAL");
+  window(ctx, 12, 25, 16, 67, ctx.state.text("C_NORMAL"), "SINGLE");
+  ctx.state.setText("PRTMAN", "N");
+  con.writeText(15, 27, "WOULD YOU LIKE TO PRINT THE MANUAL? [ ]");
+  addField(con, 15, 64, bindState(ctx.state, "PRTMAN"), "@A!");
+  runFields(con, ctx.calls);
+  clearFields(con);
+  if (ctx.state.text("PRTMAN") == "Y") {
+    checkprt(ctx, printer);
+    printFile(ctx, printer, manual);
+  }
+  useColour(ctx, "C_HELP");
+  con.modes().confirm = true;
+  con.restoreScreen(tempOne);
+}
+
+// Entry A: the usage window, the printing dialog when a printer was declared and the
+// manual is there, then the support page until a key is pressed.
+void usageAndSupport(Context& ctx, Printer& printer) {
+  Console& con = ctx.con;
+  monocol(ctx);
+  useColour(ctx, "C_HELP");
+  window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
+  if (ctx.state.text("SV_PRINT") == "Y") {
+    if (std::optional<std::filesystem::path> manual = findFileNoCase("manual.doc"))
+      printingDialog(ctx, printer, *manual);
+  }
+  for (std::size_t i = 0; i < kSupportPage.size(); ++i) con.writeText(4 + static_cast<int>(i), 11, kSupportPage[i]);
+  con.writeText(21, 25, " Press any key to continue...");
+  con.keyWait(0);
+}
+
+// Rows 11-21 as background, the menu window and its two prompts; returns MCHOICE.
+int utilitiesMenu(Context& ctx) {
+  Console& con = ctx.con;
+  assist2(ctx);
+  useColour(ctx, "C_NORMAL");
+  if (ctx.state.text("SV_MONO") == "N")
+    con.clearArea(11, 0, 21, kLastCol);
+  else
+    con.box(11, 0, 21, kLastCol, ctx.state.text("FRAME"));
+  useColour(ctx, "C_2BOX");
+  window(ctx, 11, 21, 14, 58, ctx.state.text("C_2BOX"), "DOUBLE");
+  addPrompt(con, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
+  addPrompt(con, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
+  if (!ctx.state.has("MCHOICE")) ctx.state.setNumber("MCHOICE", 0);
+  return choosePrompt(con, ctx.calls, bindState(ctx.state, "MCHOICE"));
+}
+
+}  // namespace
+
+void maintain(Context& ctx, Printer& printer, std::source_location from) {
+  ProcGuard proc(ctx.calls, "MAINTAIN", from);
+  const int choice = utilitiesMenu(ctx);
+  if (choice == kUsageSupport)
+    usageAndSupport(ctx, printer);
+  else if (choice == kNumberDefaults)
+    setpass(ctx);
+}
+
+void maintain(Context& ctx, std::source_location from) {
+  std::unique_ptr<Printer> printer = userPrinter();
+  maintain(ctx, *printer, from);
+}
+
+}  // namespace qz
