@@ -1,0 +1,431 @@
+// The settings file: exact bytes, order, patterns, additive load, malformed files and saves
+// that fail without harming the file already there.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "settings/catalogue.h"
+#include "settings/settings_file.h"
+#include "support/scripted.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 32-byte record header made by hand: name, type byte, bytes 16 and 17.
+std::string head(std::string_view name, unsigned char type, unsigned char b16, unsigned char b17) {
+  std::string h(32, '\0');
+  name.copy(h.data(), std::min<std::size_t>(name.size(), 11));
+  h[11] = static_cast<char>(type);
+  h[16] = static_cast<char>(b16);
+  h[17] = static_cast<char>(b17);
+  return h;
+}
+
+std::string doubleBytes(double value) {
+  std::string out(8, '\0');
+  std::memcpy(out.data(), &value, 8);  // the test machine is little-endian
+  return out;
+}
+
+Value num(double v) { return Number{v, 10, 0}; }
+
+// A state holding all 67 settings: the defaults, a display type and a printer answer.
+ProgramState defaultSettings() {
+  ProgramState state;
+  assignDefaults(state);
+  state.setText("SV_MONO", "N");
+  state.setText("SV_PRINT", "Y");
+  return state;
+}
+
+TEST(SettingsImage, RecordsHaveTheirExactBytes) {
+  ProgramState state = defaultSettings();
+  const std::string prize = encodeSettings(state, "SV_ADDPRIZ");
+  ASSERT_EQ(prize.size(), 53u + 1);
+  EXPECT_EQ(prize.substr(0, 11), std::string("SV_ADDPRIZ\0", 11));
+  EXPECT_EQ(static_cast<unsigned char>(prize[11]), 0xC3);
+  EXPECT_EQ(prize[16], 21);
+  EXPECT_EQ(prize[17], 0);
+  EXPECT_EQ(prize.substr(32), std::string("EXTRA HOUR OF TV    \0\x1A", 22));
+
+  const std::string problems = encodeSettings(state, "SV_ADDPROB");
+  ASSERT_EQ(problems.size(), 40u + 1);
+  EXPECT_EQ(problems.substr(0, 11), std::string("SV_ADDPROB\0", 11));
+  EXPECT_EQ(static_cast<unsigned char>(problems[11]), 0xCE);
+  EXPECT_EQ(problems[16], 10);
+  EXPECT_EQ(problems[17], 0);
+  EXPECT_EQ(problems.substr(32, 8), std::string("\0\0\0\0\0\0\x59\x40", 8));  // 100.0
+  EXPECT_EQ(problems.back(), '\x1A');
+
+  ProgramState other;
+  other.setText("EMPTY", "");
+  other.set("FLAG", true);
+  other.set("WHEN", Date{2448568});
+  other.set("NEVER", Date{});
+  const std::string image = encodeSettings(other, "*");
+  const std::string expected = head("EMPTY", 0xC3, 1, 0) + std::string(1, '\0') +  //
+                               head("FLAG", 0xCC, 1, 0) + "\x01" +                 //
+                               head("NEVER", 0xC4, 1, 0) + doubleBytes(1e99) +      //
+                               head("WHEN", 0xC4, 1, 0) + doubleBytes(2448568) + "\x1A";
+  EXPECT_EQ(image, expected);
+  EXPECT_EQ(decodeSettings(image),
+            (std::vector<SettingsRecord>{
+                {"EMPTY", std::string()}, {"FLAG", true}, {"NEVER", Date{}}, {"WHEN", Date{2448568}}}));
+}
+
+TEST(SettingsImage, AllDefaultsInAscendingOrderAndBack) {
+  ProgramState state = defaultSettings();
+  state.setNumber("CHOICE", 3);
+  state.setText("C_NORMAL", "W+/B,GR+/BG");
+  const std::string image = encodeSettings(state, "SV*");
+  EXPECT_EQ(image.back(), '\x1A');
+  const std::vector<SettingsRecord> records = decodeSettings(image);
+  ASSERT_EQ(records.size(), 67u);
+  // 48 ranges, 4 counts and 4 minutes of 40 bytes, 4 prizes of 53, 5 names of 48, 2 flags of 34.
+  EXPECT_EQ(image.size(), 56 * 40 + 4 * 53 + 5 * 48 + 2 * 34 + 1u);
+  EXPECT_EQ(records.front().name, "SV_AADDFRO");
+  EXPECT_EQ(records[1].name, "SV_AADDTO");
+  EXPECT_EQ(records[2].name, "SV_ADDMIN");
+  EXPECT_EQ(records.back().name, "SV_SUBPROB");
+  for (std::size_t i = 1; i < records.size(); ++i) EXPECT_LT(records[i - 1].name, records[i].name);
+
+  ProgramState loaded;
+  applySettings(loaded, records);
+  EXPECT_EQ(loaded.values(), defaultSettings().values());
+  EXPECT_EQ(loaded.number("SV_BDIVFRO"), 1);
+  EXPECT_EQ(loaded.number("SV_CDIVFRO"), 0);
+  EXPECT_EQ(loaded.text("SV_NAME3"), "NONE YET       ");
+}
+
+TEST(SettingsImage, PatternRules) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  for (Case c : {Case{"SV_MONO", "SV*", true}, {"SVX", "SV*", true}, {"SV", "SV*", true}, {"S", "SV*", false},
+                 {"C_NORMAL", "SV*", false}, {"SV_MONO", "sv*", false}, {"SV_MONO", "SV_MONO", true},
+                 {"SV_MONO", "SV_MON", false}, {"SV_MON", "SV_MONO", false}, {"SV_NAME3", "SV_NAME?", true},
+                 {"SV_NAME", "SV_NAME?", false}, {"SV_NAME12", "SV_NAME?", false}, {"AB", "?B*X", true},
+                 {"ANY", "*", true}, {"", "*", true}, {"", "", true}, {"A", "", false}})
+    EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST(SettingsImage, ValuesWithoutAValueAreNotWritten) {
+  ProgramState state;
+  state.set("SV_GONE", Value{});
+  state.setText("SV_HERE", "x");
+  state.setText("OTHER", "y");
+  const auto records = decodeSettings(encodeSettings(state, "SV*"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "SV_HERE");
+}
+
+TEST(SettingsImage, TextLongerThanTheLengthFieldIsCut) {
+  ProgramState state;
+  state.setText("LONG", std::string(70000, 'x'));
+  const auto records = decodeSettings(encodeSettings(state, "*"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(records[0].value).size(), 65534u);
+}
+
+// Hand-made images and the records they give.
+TEST(SettingsImage, MalformedImagesLoadWhatIsWhole) {
+  const std::string seven = doubleBytes(7);
+  struct Case {
+    const char* what;
+    std::string image;
+    std::vector<SettingsRecord> records;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", {}},
+      {"only the end byte", "\x1A", {}},
+      {"lower-case name", head("sv_mono", 0xC3, 2, 0) + std::string("Y\0", 2) + "\x1A", {{"SV_MONO", "Y"}}},
+      {"name without a zero byte", head("ABCDEFGHIJKL", 0xCE, 10, 0) + seven, {{"ABCDEFGHIJ", num(7)}}},
+      {"name ends at a blank", head("AB CD", 0xCC, 1, 0) + "\x02", {{"AB", true}}},
+      {"unknown type consumes nothing",
+       head("ODD", 0xD8, 9, 9) + head("NEXT", 0xCE, 4, 2) + seven,
+       {{"ODD", Value{}}, {"NEXT", Number{7, 4, 2}}}},
+      {"type byte without its high bit", head("PLAIN", 'N', 10, 0) + seven, {{"PLAIN", num(7)}}},
+      {"text of length 0", head("NOTHING", 0xC3, 0, 0) + head("X", 0xCC, 1, 0) + std::string(1, '\0'),
+       {{"NOTHING", ""}, {"X", false}}},
+      {"header cut short", head("A", 0xCE, 10, 0) + seven + head("B", 0xCE, 10, 0).substr(0, 31),
+       {{"A", num(7)}}},
+      {"text length 65535 at the end", head("A", 0xCE, 10, 0) + seven + head("T", 0xC3, 0xFF, 0xFF) + "abc\x1A",
+       {{"A", num(7)}}},
+      {"number cut short", head("N", 0xCE, 10, 0) + seven.substr(0, 7), {}},
+      {"logical cut short", head("L", 0xCC, 1, 0), {}},
+      {"date cut short", head("D", 0xC4, 1, 0) + "\x1A", {}},
+      {"text keeps inner zero bytes", head("Z", 0xC3, 4, 0) + std::string("a\0b\0", 4), {{"Z", std::string("a\0b", 3)}}},
+      {"date out of range", head("D", 0xC4, 1, 0) + doubleBytes(1e300) + head("E", 0xC4, 1, 0) + doubleBytes(NAN),
+       {{"D", Date{}}, {"E", Date{}}}},
+      {"32 bytes after the end byte are read as a header",
+       head("A", 0xCC, 1, 0) + "\x01\x1A" + head("B", 0xCC, 1, 0) + "\x01",
+       {{"A", true}, {"\x1A" "B", Value{}}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeSettings(c.image), c.records) << c.what;
+}
+
+// Random images and random damage to a real image: decoding never fails and never reads
+// beyond the image (the sanitizer build checks the reads), and what it gives saves and loads
+// back unchanged.
+TEST(SettingsImage, RandomAndDamagedImages) {
+  std::mt19937 random(20240611);
+  const std::string good = encodeSettings(defaultSettings(), "SV*");
+  for (int i = 0; i < 3000; ++i) {
+    std::string image;
+    if (i % 2 == 0) {
+      image.resize(random() % 200);
+      for (char& ch : image) ch = static_cast<char>(random());
+      if (image.size() > 11) image[11] = "\xC3\xCE\xCC\xC4"[random() % 4];
+    } else {
+      image = good.substr(0, random() % good.size());
+      for (int flips = random() % 4; flips > 0 && !image.empty(); --flips)
+        image[random() % image.size()] = static_cast<char>(random());
+    }
+    ProgramState state;
+    applySettings(state, decodeSettings(image));
+    ProgramState again;
+    applySettings(again, decodeSettings(encodeSettings(state, "*")));
+    for (const auto& [name, value] : state.values()) {
+      if (std::holds_alternative<std::monostate>(value)) continue;
+      const Value* back = again.find(name);
+      ASSERT_NE(back, nullptr) << name;
+      if (const auto* n = std::get_if<Number>(&value); n && std::isnan(n->value)) continue;
+      EXPECT_TRUE(*back == value) << name;
+    }
+  }
+}
+
+TEST(SettingsImage, CataloguedSettingsKeepTheirType) {
+  const std::string image = head("SV_AADDTO", 0xC3, 4, 0) + std::string(" 9x\0", 4) +  //
+                            head("SV_MONO", 0xCE, 10, 0) + doubleBytes(5) +            //
+                            head("SV_PRINT", 0xCC, 1, 0) + "\x01" +                    //
+                            head("SV_ADDMIN", 0xC4, 1, 0) + doubleBytes(1e99) +        //
+                            head("SV_NEW", 0xC3, 2, 0) + std::string("7\0", 2) +       //
+                            head("SV_SUBMIN", 0xD8, 0, 0) + "\x1A";
+  ProgramState state = defaultSettings();
+  applySettings(state, decodeSettings(image));
+  EXPECT_TRUE(*state.find("SV_AADDTO") == num(9));  // a text read as the number it starts with
+  EXPECT_TRUE(*state.find("SV_MONO") == Value{std::string("5")});
+  EXPECT_TRUE(*state.find("SV_PRINT") == Value{std::string("T")});
+  EXPECT_TRUE(*state.find("SV_ADDMIN") == num(0));
+  EXPECT_TRUE(*state.find("SV_NEW") == Value{std::string("7")});  // not catalogued: as stored
+  EXPECT_FALSE(state.has("SV_SUBMIN"));                           // unknown type: no value
+  EXPECT_EQ(state.number("SV_SUBMIN"), 0);
+}
+
+// Each test runs in an empty directory of its own.
+class SettingsFile : public ::testing::Test {
+ protected:
+  SettingsFile() : dir_(fs::temp_directory_path() / ("qz_settings_" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    fs::current_path(dir_);
+  }
+  ~SettingsFile() override {
+    fs::current_path(previous_);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void write(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Answers the alert box with `key` after checking that it shows `message`.
+  void answerAlert(std::string message, int key) {
+    rig.terminal.then([this, message, key] {
+      const std::string screen = test::screenText(rig.con);
+      EXPECT_NE(screen.find(message), std::string::npos) << test::screenDump(rig.con);
+      ++alerts;
+      return key;
+    });
+  }
+
+  test::TestRig rig;
+  int alerts = 0;
+
+ private:
+  fs::path previous_ = fs::current_path();
+  fs::path dir_;
+};
+
+TEST_F(SettingsFile, SaveAndLoadTheDefaults) {
+  rig.state = defaultSettings();
+  rig.state.setNumber("CHOICE", 2);
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
+
+  test::TestRig fresh;
+  loadvars(fresh.ctx, "SYS.CFG");
+  EXPECT_EQ(fresh.state.values(), defaultSettings().values());
+  EXPECT_EQ(alerts, 0);
+}
+
+TEST_F(SettingsFile, LoadIsAdditiveAndLoadingTwiceChangesNothing) {
+  ProgramState saved;
+  saved.setText("SV_MONO", "Y");
+  saved.setNumber("SV_EXTRA", 42);
+  write("SYS.CFG", encodeSettings(saved, "*"));
+
+  rig.state.setText("SV_MONO", "N");
+  rig.state.setNumber("CHOICE", 4);
+  loadvars(rig.ctx, "SYS.CFG");
+  const auto once = rig.state.values();
+  EXPECT_EQ(rig.state.text("SV_MONO"), "Y");
+  EXPECT_EQ(rig.state.number("SV_EXTRA"), 42);
+  EXPECT_EQ(rig.state.number("CHOICE"), 4);
+  loadvars(rig.ctx, "SYS.CFG");
+  EXPECT_EQ(rig.state.values(), once);
+}
+
+TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
+  write("sys.cfg", encodeSettings(defaultSettings(), "*"));
+  loadvars(rig.ctx, "SYS.CFG");
+  EXPECT_EQ(rig.state.text("SV_MONO"), "N");
+  rig.state.setText("SV_MONO", "Y");
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(entries(), std::vector<std::string>{"sys.cfg"});
+  test::TestRig fresh;
+  loadvars(fresh.ctx, "Sys.Cfg");
+  EXPECT_EQ(fresh.state.text("SV_MONO"), "Y");
+}
+
+TEST_F(SettingsFile, SaveKeepsThePermissionsOfTheFile) {
+  write("SYS.CFG", "\x1A");
+  fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  rig.state = defaultSettings();
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(fs::status("SYS.CFG").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SettingsFile, SaveOntoADirectoryReportsTheCreateErrorAndChangesNothing) {
+  fs::create_directory("SYS.CFG");
+  rig.state = defaultSettings();
+  answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(alerts, 1);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_TRUE(fs::is_directory("SYS.CFG"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});  // no temporary file left behind
+}
+
+// Limits the size of files this process writes, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    set(bytes);
+  }
+  ~FileSizeLimit() {
+    lift();
+    std::signal(SIGXFSZ, handler_);
+  }
+  void set(rlim_t bytes) {
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int);
+};
+
+// The old file stays byte for byte when the disk is full; Retry once there is room saves.
+TEST_F(SettingsFile, SaveThatRunsOutOfSpaceLeavesTheOldFileAndRetrySaves) {
+  ProgramState old;
+  old.setText("SV_MONO", "Y");
+  const std::string oldBytes = encodeSettings(old, "*");
+  write("SYS.CFG", oldBytes);
+  rig.state = defaultSettings();
+  FileSizeLimit disk(100);
+
+  answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(contents("SYS.CFG"), oldBytes);
+  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+
+  rig.terminal.then([&] {
+    EXPECT_NE(test::screenText(rig.con).find("(DOS Error " + std::to_string(EFBIG) + ")"), std::string::npos);
+    disk.lift();
+    return 'R';
+  });
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+}
+
+TEST_F(SettingsFile, SaveIntoADirectoryWithoutWriteAccessChangesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
+  write("SYS.CFG", "\x1A");
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  rig.state = defaultSettings();
+  answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
+  savevars(rig.ctx, "SYS.CFG", "SV*");
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(contents("SYS.CFG"), "\x1A");
+}
+
+TEST_F(SettingsFile, MissingFileReportsTheOpenErrorAndLoadsNothing) {
+  rig.state.setText("SV_MONO", "N");
+  const auto before = rig.state.values();
+  answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
+  loadvars(rig.ctx, "SYS.CFG");
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(rig.state.values(), before);
+}
+
+TEST_F(SettingsFile, RetriedOpenReadsTheFileOnceItIsThere) {
+  rig.terminal.then([&] {
+    write("SYS.CFG", encodeSettings(defaultSettings(), "*"));
+    return 'r';
+  });
+  loadvars(rig.ctx, "SYS.CFG");
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.values(), defaultSettings().values());
+}
+
+TEST_F(SettingsFile, QuitAtTheCreateErrorEndsWithTheCallChain) {
+  fs::create_directory("SYS.CFG");
+  rig.terminal.key('Q');
+  ProcGuard proc(rig.calls, "CREABASE", std::source_location::current());
+  try {
+    savevars(rig.ctx, "SYS.CFG", "SV*");
+    FAIL() << "Quit should end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    const std::string& text = exit.errorText;
+    EXPECT_NE(text.find("Error BASE/2006  Create error: SYS.CFG (DOS Error "), std::string::npos) << text;
+    EXPECT_LT(text.find("Called from SAVEVARS("), text.find("Called from CREABASE(")) << text;
+  }
+}
+
+}  // namespace
+}  // namespace qz
