@@ -10,6 +10,7 @@
 #include "settings/catalogue.h"
 #include "settings/first_run.h"
 #include "settings/settings_file.h"
+#include "shell/quizl.h"
 #include "support/scripted.h"
 
 namespace qz {
@@ -115,7 +116,9 @@ TEST_F(FirstRun, ColourDisplayChoiceShowsBothPanelsAndTakesLowerCaseL) {
   for (const Setting& setting : settingsCatalogue()) {
     const Value* value = saved.find(setting.name);
     ASSERT_NE(value, nullptr) << setting.name;
-    if (setting.firstRunDefault) EXPECT_TRUE(*value == *setting.firstRunDefault) << setting.name;
+    if (setting.firstRunDefault) {
+      EXPECT_TRUE(*value == *setting.firstRunDefault) << setting.name;
+    }
   }
   EXPECT_EQ(saved.text("SV_MONO"), "N");
   EXPECT_EQ(saved.text("SV_PRINT"), "N");
@@ -213,6 +216,82 @@ TEST_F(FirstRun, SettingsFileThatCannotBeWrittenGoesToTheAlertBoxAndQuitEndsWith
     EXPECT_NE(exit.errorText.find("Called from SETUP("), std::string::npos) << exit.errorText;
   }
   EXPECT_TRUE(alertShown);
+}
+
+// The whole start: QUIZL from an empty directory through the first run to the main screen.
+class StartUp : public FirstRun {
+ protected:
+  // Runs QUIZL to its end; the exit status.
+  int runQuizl() {
+    try {
+      quizl(rig.ctx);
+    } catch (const ProgramExit& exit) {
+      errorText = exit.errorText;
+      return exit.status;
+    }
+  }
+  std::string errorText;
+};
+
+TEST_F(StartUp, HelpIsBoundAndStaleFieldsAreGoneBeforeTheFirstQuestion) {
+  rig.terminal.colours = false;
+  std::string stale = "stale";
+  rig.con.getList().push_back(PendingField{0, 0, bindText("STALE", stale), {}, {}});
+  rig.terminal.key(keys::kF1)
+      .then([&] {
+        EXPECT_EQ(textAt(5, 30, 14), " GENERAL HELP ");
+        return keys::kEsc;
+      })
+      .key('n')
+      .key(' ')
+      .then([&] {
+        EXPECT_EQ(textAt(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>");
+        EXPECT_EQ(textAt(15, 5, 16), "NONE YET        ");
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{0xB1, attr("N/W+")}));
+        return keys::kEsc;
+      })
+      .key('y');
+  EXPECT_EQ(runQuizl(), 0);
+  EXPECT_EQ(stale, "stale");
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(savedSettings().text("SV_PRINT"), "N");
+}
+
+TEST_F(StartUp, StoredMonochromeInAnyLetterCaseWinsOverAColourTerminal) {
+  {
+    test::TestRig writer;
+    assignDefaults(writer.state);
+    writer.state.setText("SV_MONO", "Y");
+    writer.state.setText("SV_PRINT", "N");
+    writer.state.setText("SV_NAME3", "CARL");
+    savevars(writer.ctx, "sys.cfg", "SV*");
+  }
+  rig.terminal
+      .then([&] {
+        EXPECT_EQ(rig.con.cell(0, 0), (Cell{0xB1, attr("N/W+")}));
+        EXPECT_EQ(rig.con.cell(2, 27).attr, attr("N/W+"));
+        EXPECT_EQ(textAt(17, 5, 5), "CARL ");
+        EXPECT_FALSE(rig.terminal.lastCursorShown);
+        return keys::kEsc;
+      })
+      .key('Y');
+  EXPECT_EQ(runQuizl(), 0);
+  EXPECT_EQ(rig.state.text("CHKRES"), "Y");
+}
+
+TEST_F(StartUp, FailedFirstSaveShowsTheAlertBoxInThePresentationChosen) {
+  fs::create_directory("SYS.CFG");
+  rig.terminal.key('r').key('n').then([&] {
+    EXPECT_EQ(rig.con.cell(12, 40).attr, attr("N/W")) << test::screenDump(rig.con);
+    return 'Q';
+  });
+  EXPECT_EQ(runQuizl(), 1);
+  EXPECT_NE(errorText.find("Create error: SYS.CFG"), std::string::npos) << errorText;
+  const std::size_t creabase = errorText.find("Called from CREABASE(");
+  const std::size_t quizl = errorText.find("Called from QUIZL(");
+  ASSERT_NE(creabase, std::string::npos) << errorText;
+  EXPECT_LT(creabase, errorText.find("Called from COPYSCRN("));
+  EXPECT_LT(errorText.find("Called from SETUP("), quizl);
 }
 
 }  // namespace
