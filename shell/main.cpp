@@ -1,2 +1,61 @@
 // quizl: starts the arithmetic drill on the user's terminal.
-int main() { return 0; }
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "screen/terminal/curses_terminal.h"
+#include "screen/terminal/real_clock.h"
+#include "screen/terminal/sound.h"
+#include "shell/quizl.h"
+
+namespace {
+
+// One pass of an opening window's animation; 30 passes take about 150 ms.
+constexpr double kAnimationPause = 0.005;
+
+void writeError(const std::string& text) {
+  if (text.empty()) return;
+  std::fputs(text.c_str(), stderr);
+  if (text.back() != '\n') std::fputc('\n', stderr);
+}
+
+// Runs the program on a started terminal; the terminal is given back before any
+// message goes to the error output.
+int run(qz::CursesTerminal& terminal) {
+  qz::RealClock clock;
+  std::unique_ptr<qz::Speaker> speaker = qz::makeSpeaker(clock);
+  qz::Console con(terminal, clock, *speaker);
+  if (std::getenv("QUIZL_NO_ANIMATION") == nullptr) con.setAnimationPause(kAnimationPause);
+  qz::ProgramState state;
+  qz::CallChain calls;
+  qz::FailureHandler failures(con, calls);
+  qz::Context ctx{con, state, calls, failures};
+  try {
+    qz::quizl(ctx);
+  } catch (const qz::ProgramExit& exit) {
+    terminal.shutdown();
+    writeError(exit.errorText);
+    return exit.status;
+  } catch (const std::exception& error) {
+    terminal.shutdown();
+    writeError(std::string("quizl: ") + error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  try {
+    qz::CursesTerminal terminal;
+    return run(terminal);
+  } catch (const std::exception& error) {
+    writeError(std::string("quizl: ") + error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,65 @@
+// The terminal of the real machine: shows the cell grid and reads keys through ncursesw.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "screen/platform.h"
+#include "screen/terminal/cell_style.h"
+#include "screen/terminal/key_map.h"
+
+struct screen;  // curses' SCREEN
+
+namespace qz {
+
+class CursesTerminal : public Terminal {
+ public:
+  // Starts curses on the process's own terminal. `terminalType` null means $TERM; the
+  // streams are for programs that drive another terminal (the render benchmark).
+  // Throws std::runtime_error when the terminal type is unknown.
+  explicit CursesTerminal(std::FILE* out = stdout, std::FILE* in = stdin, const char* terminalType = nullptr);
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // Draws the cells that changed since the last call and refreshes once.
+  void present(const CellGrid& grid, bool cursorShown, int row, int col) override;
+  // Waits for a key. A resize is handled here: a terminal smaller than 25 x 80 shows a
+  // notice until it is enlarged, then the screen is drawn again. After SIGINT, SIGTERM
+  // or SIGHUP it throws ProgramExit with status 128 + the signal number.
+  int readKey(double timeoutSeconds) override;
+  void discardInput() override;
+  bool hasColours() const override { return colours_; }
+  void shutdown() override;
+
+ private:
+  void startColours();
+  void findExtendedKeys();
+  void drawCell(int row, int col);
+  void drawAll();
+  void placeCursor();
+  int decode(int kind, unsigned codeOrChar);
+  void onResize();
+  void showSizeNotice();
+  bool waitForInput(double seconds);
+  void announceIdle();
+  void stopIfSignalled() const;
+
+  std::FILE* out_;
+  int inputFd_;
+  screen* screen_ = nullptr;
+  bool active_ = false;
+  bool colours_ = false;
+  bool utf8_ = false;
+  bool testIdle_ = false;
+  bool idleAnnounced_ = false;
+  bool tooSmall_ = false;
+  bool drawn_ = false;  // something has been presented since the screen was last cleared
+  Palette palette_ = Palette::kMonochrome;
+  ExtendedKeyCodes extended_;
+  CellGrid shown_;
+  bool cursorShown_ = false;
+  int cursorRow_ = 0, cursorCol_ = 0;
+};
+
+}  // namespace qz

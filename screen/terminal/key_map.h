@@ -1,0 +1,23 @@
+// Turns what curses reads (a key code or a typed character) into the program's key codes.
+#pragma once
+
+namespace qz {
+
+// Curses codes of the keys whose codes differ between terminal types; found at start-up.
+struct ExtendedKeyCodes {
+  int ctrlLeft = -1;
+  int ctrlRight = -1;
+  int ctrlHome = -1;
+  int ctrlBackspace = -1;
+};
+
+// The key code of a curses function-key code (KEY_UP, KEY_F(1), ...); 0 for keys the
+// program has no code for.
+int keyFromCursesCode(int cursesCode, const ExtendedKeyCodes& extended);
+
+// The key code of a typed character (a Unicode code point): control characters pass
+// through (^H is Ctrl+Backspace, DEL is Backspace, LF is Enter), printable ones become
+// their code-page-437 code; 0 for characters code page 437 lacks.
+int keyFromCharacter(char32_t character);
+
+}  // namespace qz

@@ -1,0 +1,14 @@
+// The machine's clock: local time of day and real waiting.
+#pragma once
+
+#include "screen/platform.h"
+
+namespace qz {
+
+class RealClock : public Clock {
+ public:
+  double secondsSinceMidnight() override;
+  void sleep(double seconds) override;
+};
+
+}  // namespace qz

@@ -1,0 +1,108 @@
+// Runs the real program in an 80x25 pseudo-terminal and reads its screen through libvterm.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz::pty {
+
+struct SessionOptions {
+  std::string terminalType = "xterm-256color";
+  // The working directory; empty means a fresh temporary one, removed afterwards.
+  std::filesystem::path workDir;
+  // Extra "NAME=value" environment entries; they override the defaults
+  // (LANG=C.UTF-8, QUIZL_TEST_IDLE=1, QUIZL_NO_ANIMATION=1, TERM).
+  std::vector<std::string> environment;
+  std::string binary = QUIZL_BINARY;
+  int rows = 25;
+  int cols = 80;
+};
+
+// One screen cell as the terminal shows it.
+struct ScreenCell {
+  std::string text;        // the glyph as UTF-8 (a blank for an empty cell)
+  std::uint8_t code = 0;   // the glyph mapped back to code page 437 ('?' when it has none)
+  int fg = -1;             // indexed colour 0-15; -1 the terminal's default
+  int bg = -1;
+  bool bold = false, blink = false, reverse = false, underline = false;
+};
+
+class PtySession {
+ public:
+  explicit PtySession(SessionOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // --- keyboard: each call is one write to the terminal --------------------------
+  void type(std::string_view utf8);
+  void press(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void pressFunctionKey(int number);
+  void sendRaw(std::string_view bytes);
+  void resize(int rows, int cols);
+
+  // --- waiting (each fails with a screen dump instead of hanging) -------------
+  // Until the program has announced that it waits for a key, after the last send.
+  testing::AssertionResult waitIdle(double timeoutSeconds = 10);
+  testing::AssertionResult waitForText(std::string_view utf8, double timeoutSeconds = 10);
+  // Until the program has ended; then exitStatus() holds its status (128 + signal when killed).
+  testing::AssertionResult waitExit(double timeoutSeconds = 10);
+  int exitStatus() const { return exitStatus_; }
+  bool running() const { return pid_ > 0; }
+
+  // --- what the terminal shows ------------------------------------------------
+  ScreenCell cell(int row, int col) const;
+  std::string rowText(int row) const;
+  std::string screenText() const;
+  // A dump with the colours of each run of cells, for failure messages.
+  std::string screenDump() const;
+  bool cursorVisible() const { return cursorVisible_; }
+  bool alternateScreen() const { return altScreen_; }
+
+  // --- terminal modes and error output ----------------------------------------
+  bool echoOn() const;
+  bool canonicalOn() const;
+  std::string errorOutput() const { return stderr_; }
+  std::size_t bytesRead() const { return bytesRead_; }
+  int idleMarkers() const { return markers_; }
+  const std::filesystem::path& workDir() const { return workDir_; }
+
+ private:
+  void start(const SessionOptions& options);
+  std::vector<std::string> childEnvironment(const SessionOptions& options) const;
+  bool pump(double timeoutSeconds);
+  void takeOutput(const char* bytes, std::size_t length);
+  void flushKeys();
+  void reap(bool wait);
+  testing::AssertionResult failure(std::string_view what) const;
+  static void onKeyboardOutput(const char* bytes, std::size_t length, void* self);
+  static int onTermProp(VTermProp prop, VTermValue* value, void* self);
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  int stderrPipe_ = -1;
+  pid_t pid_ = -1;
+  int exitStatus_ = -1;
+  bool outputEnded_ = false;
+  bool ownWorkDir_ = false;
+  std::filesystem::path workDir_;
+  std::string pendingKeys_;
+  std::string stderr_;
+  std::size_t bytesRead_ = 0;
+  std::size_t markerMatch_ = 0;
+  int markers_ = 0;
+  int markersAtSend_ = 0;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+};
+
+}  // namespace qz::pty
