@@ -1,0 +1,421 @@
+// The drill game on the scripted console with the fake clock: preamble, status refresh,
+// judging, attempts, the revealed answer, Esc and the hand-over to the game result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drill/game.h"
+#include "screen/colour.h"
+#include "screen/keys.h"
+#include "screen/number_text.h"
+#include "screen/scheme.h"
+#include "support/scripted.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::rowText;
+
+const std::string kNoneYet = "NONE YET       ";
+
+struct Drill : ::testing::Test {
+  test::TestRig rig;
+  fs::path previousDir = fs::current_path();
+  fs::path dir;
+  double started = 0;  // the clock when the preamble's key was pressed
+
+  // A scratch directory, so that a won game's SYS.CFG goes nowhere else.
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qz-game-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    rig.state.setText("SV_MONO", "N");
+    assignScheme(rig.state, true);
+    rig.con.modes().confirm = true;
+    for (int i = 1; i <= 5; ++i) rig.state.setText("SV_NAME" + std::to_string(i), kNoneYet);
+    activity(2, 1, "+", 1, 9, 1, 9);
+  }
+  void TearDown() override {
+    fs::current_path(previousDir);
+    fs::remove_all(dir);
+  }
+
+  void activity(int echoice, int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
+    ProgramState& s = rig.state;
+    s.setNumber("ECHOICE", echoice);
+    s.setNumber("CHOICE", choice);
+    s.setText("TSIGN", sign);
+    s.setNumber("TAFROM", aFrom);
+    s.setNumber("TATO", aTo);
+    s.setNumber("TBFROM", bFrom);
+    s.setNumber("TBTO", bTo);
+  }
+
+  // A prize game of addition.
+  void prize(int tprob, int tmin) {
+    activity(3, 1, "+", 1, 9, 1, 9);
+    rig.state.setNumber("TPROB", tprob);
+    rig.state.setNumber("TMIN", tmin);
+    rig.state.setText("TPRIZ", "EXTRA HOUR OF TV    ");
+    rig.state.setText("TFUNC", "ADDITION");
+  }
+
+  // The preamble's key, which starts the clock; returned by a script step.
+  int startClock(int key = ' ') {
+    started = rig.clock.now;
+    return key;
+  }
+  void begin() {
+    rig.terminal.then([this] { return startClock(); });
+  }
+
+  // Moves the fake clock to this many seconds after the start of the game.
+  void at(double elapsed) { rig.clock.now = std::fmod(started + elapsed, 86400.0); }
+
+  // The problem as shown at row 10 from column 28, up to its "=".
+  std::string problem() const {
+    std::string row = rowText(rig.con, 10, 28, 60);
+    return row.substr(0, row.find('=') + 1);
+  }
+
+  // The expected answer of the problem on the screen.
+  double solution() const {
+    std::istringstream in(problem());
+    double a = 0, b = 0;
+    std::string sign;
+    in >> a >> sign >> b;
+    if (sign == "+") return a + b;
+    if (sign == "-") return a - b;
+    if (sign == "x") return a * b;
+    if (sign == "÷") return a / b;
+    ADD_FAILURE() << "no problem on the screen: " << problem();
+    return 0;
+  }
+
+  // Types the text into the waiting field and ends it with Enter; returned by a script step.
+  int type(const std::string& text) {
+    if (text.empty()) return keys::kEnter;
+    rig.con.stuffKeys(text.substr(1) + ";");
+    return static_cast<unsigned char>(text[0]);
+  }
+  int typeRight() { return type(numberText(solution())); }
+  int typeWrong() { return type(numberText(solution() + 1)); }
+
+  int barCells(int row) const {
+    int cells = 0;
+    while (cells < 45 && rig.con.cell(row, 35 + cells).ch == 0xFF) ++cells;
+    return cells;
+  }
+  std::string arrow() const { return rowText(rig.con, 7, 37, 37); }
+  std::string timeBox() const { return rowText(rig.con, 2, 3, 15) + "|" + rowText(rig.con, 4, 3, 13); }
+  std::uint8_t attr(int row, int col) const { return rig.con.cell(row, col).attr; }
+};
+
+TEST_F(Drill, PreambleShowsThePrizeAndTheConditionsAndItsKeyStartsTheClock) {
+  prize(10, 5);
+  rig.state.setNumber("TATO", 12);
+  rig.state.setNumber("TBFROM", 10);
+  rig.state.setNumber("TBTO", 99);
+  rig.terminal.then([this] {
+    EXPECT_EQ(rowText(rig.con, 13, 12, 64), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ");
+    EXPECT_EQ(rowText(rig.con, 15, 12, 42), "NUMBER OF MINUTES TO FINISH: 5 ");
+    EXPECT_EQ(rowText(rig.con, 17, 12, 44), "NUMBER OF PROBLEMS TO ANSWER: 10 ");
+    EXPECT_EQ(rowText(rig.con, 19, 12, 58), "NUMBER RANGE:    FIRST: 1 -12    SECOND: 10-99 ");
+    EXPECT_EQ(attr(19, 12), colourPairAttribute("W+/BG"));
+    EXPECT_EQ(attr(19, 36), colourPairAttribute("GR+/BG"));
+    EXPECT_EQ(attr(13, 45), colourPairAttribute("GR+/BG"));
+    EXPECT_EQ(rowText(rig.con, 12, 10, 11), "┌─");
+    EXPECT_EQ(rowText(rig.con, 22, 28, 51), "│ Press any key to begin");
+    EXPECT_EQ(attr(22, 30), colourPairAttribute("W+/G"));
+    rig.clock.now += 100;                 // the clock starts at the key, not before
+    return startClock(keys::kEsc);        // any key, Esc included, starts the game
+  });
+  rig.terminal.then([this] {
+    EXPECT_EQ(timeBox(), "PROBLEM #: 1 |TIME: 00:00");
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+}
+
+TEST_F(Drill, StatusRefreshGrowsTheBarsSoundsTheAlarmOnceAndPointsTheArrow) {
+  prize(40, 5);
+  begin();
+  struct Refresh {
+    double elapsed;
+    const char* box;
+    int timeCells, problemCells;
+    const char* arrow;
+    std::size_t tones;
+    bool right;  // the answer given at this attempt
+  };
+  const std::vector<Refresh> refreshes = {
+      {0, "PROBLEM #: 1 |TIME: 00:00", 0, 0, "=", 0, true},
+      {7, "PROBLEM #: 2 |TIME: 00:07", 0, 1, "↑", 0, true},
+      {8, "PROBLEM #: 3 |TIME: 00:08", 1, 2, "↑", 0, true},
+      {23, "PROBLEM #: 4 |TIME: 00:23", 3, 3, "=", 0, true},
+      {60, "PROBLEM #: 5 |TIME: 01:00", 8, 4, "↓", 0, false},
+      {120, "PROBLEM #: 5 |TIME: 02:00", 16, 4, "↓", 0, true},
+      {299, "PROBLEM #: 6 |TIME: 04:59", 39, 5, "↓", 0, true},
+      {300, "PROBLEM #: 7 |TIME: 05:00", 40, 6, "↓", 3, true},
+      {400, "PROBLEM #: 8 |TIME: 06:40", 40, 7, "↓", 3, false},
+      // Past the hour only mm:ss count; the bar is drawn over, so the 40 cells stay on screen.
+      {3605, "PROBLEM #: 8 |TIME: 00:05", 40, 7, "↑", 3, true},
+  };
+  for (std::size_t i = 0; i < refreshes.size(); ++i) {
+    rig.terminal.then([this, &refreshes, i] {
+      const Refresh& r = refreshes[i];
+      SCOPED_TRACE(r.box);
+      EXPECT_EQ(timeBox(), r.box);
+      EXPECT_EQ(barCells(2), r.timeCells);
+      EXPECT_EQ(barCells(3), r.problemCells);
+      EXPECT_EQ(arrow(), r.arrow);
+      EXPECT_EQ(rig.speaker.tones.size(), r.tones);
+      if (i + 1 < refreshes.size()) at(refreshes[i + 1].elapsed);
+      return r.right ? typeRight() : typeWrong();
+    });
+  }
+  rig.terminal.then([this] {
+    EXPECT_EQ(rowText(rig.con, 2, 29, 33), "TIME:");
+    EXPECT_EQ(rowText(rig.con, 3, 25, 33), "PROBLEMS:");
+    EXPECT_EQ(attr(2, 35), colourPairAttribute("W+/G"));
+    EXPECT_EQ(attr(3, 35), colourPairAttribute("W+/GR"));
+    EXPECT_EQ(attr(7, 37), colourPairAttribute("GR+/BG"));
+    EXPECT_EQ(attr(2, 3), colourPairAttribute("GR+/RB"));
+    EXPECT_EQ(rowText(rig.con, 1, 1, 3), "┌──");
+    EXPECT_EQ(rowText(rig.con, 6, 36, 38), "╔═╗");
+    EXPECT_EQ(rowText(rig.con, 8, 35, 39), "═╩═╩═");
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  ASSERT_EQ(rig.speaker.tones.size(), 3u);
+  const double tick = kTickSeconds;
+  EXPECT_EQ(rig.speaker.tones[0].hertz, 200);
+  EXPECT_DOUBLE_EQ(rig.speaker.tones[0].seconds, 2 * tick);
+  EXPECT_EQ(rig.speaker.tones[1].hertz, 500);
+  EXPECT_DOUBLE_EQ(rig.speaker.tones[1].seconds, 3 * tick);
+  EXPECT_EQ(rig.speaker.tones[2].hertz, 200);
+  EXPECT_DOUBLE_EQ(rig.speaker.tones[2].seconds, 2 * tick);
+}
+
+TEST_F(Drill, ElapsedTimeIsMeasuredAcrossMidnight) {
+  prize(1, 2);
+  rig.clock.setTime(23, 58, 30);
+  begin();
+  rig.terminal.then([this] {
+    at(150);
+    return typeRight();
+  });
+  rig.terminal.then([this] {  // the result's pause: 02:30 against 2 minutes
+    EXPECT_EQ(timeBox(), "PROBLEM #: 2 |TIME: 02:30");
+    EXPECT_EQ(rowText(rig.con, 17, 22, 44), "YOU LOST BY 30 SECONDS.");
+    return ' ';
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
+}
+
+TEST_F(Drill, NoMinutesSoundsTheAlarmAtTheFirstRefreshAndKeepsTheTimeBarEmpty) {
+  prize(5, 0);
+  begin();
+  rig.terminal.then([this] {
+    EXPECT_EQ(rig.speaker.tones.size(), 3u);
+    at(30);
+    return typeRight();
+  });
+  rig.terminal.then([this] {
+    EXPECT_EQ(barCells(2), 0);
+    EXPECT_EQ(barCells(3), 8);
+    EXPECT_EQ(arrow(), "↑");
+    EXPECT_EQ(rig.speaker.tones.size(), 3u);
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+}
+
+TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
+  prize(0, 5);
+  begin();
+  rig.terminal.then([this] {  // the first wait is already the winner's name
+    EXPECT_EQ(rowText(rig.con, 19, 25, 36), "ENTER NAME: ");
+    EXPECT_EQ(timeBox(), "PROBLEM #: 1 |TIME: 00:00");
+    EXPECT_EQ(barCells(3), 0);
+    return type("ZOE");
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.text("SV_NAME1"), "ZOE               ADDITION      0          5    1- 9/ 1- 9    00:00");
+  EXPECT_TRUE(fs::exists("SYS.CFG"));
+}
+
+TEST_F(Drill, ResultFollowsTheRefreshAfterTheLastRightAnswer) {
+  prize(3, 5);
+  begin();
+  for (int i = 1; i <= 3; ++i)
+    rig.terminal.then([this, i] {
+      at(20 * i);
+      return typeRight();
+    });
+  rig.terminal.then([this] {
+    EXPECT_EQ(timeBox(), "PROBLEM #: 4 |TIME: 01:00");
+    EXPECT_EQ(barCells(3), 40);
+    EXPECT_EQ(rowText(rig.con, 17, 25, 54), "YOU WIN A EXTRA HOUR OF TV    ");
+    return type("MAX");
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.text("SV_NAME1"), "MAX               ADDITION      3          5    1- 9/ 1- 9    01:00");
+  EXPECT_EQ(rig.state.text("SV_NAME2"), kNoneYet);
+}
+
+TEST_F(Drill, PrizeProblemIsRepeatedUntilAnsweredRightAndNeverRevealed) {
+  prize(1, 5);
+  begin();
+  auto first = std::make_shared<std::string>();
+  rig.terminal.then([this, first] {
+    *first = problem();
+    return typeWrong();
+  });
+  for (int i = 0; i < 5; ++i)
+    rig.terminal.then([this, first, i] {
+      EXPECT_EQ(problem(), *first);
+      EXPECT_EQ(timeBox().substr(0, 12), "PROBLEM #: 1");
+      EXPECT_EQ(rowText(rig.con, 17, 28, 34), "       ");
+      return i < 4 ? typeWrong() : typeRight();
+    });
+  rig.terminal.then([this] { return type("AL"); });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+}
+
+TEST_F(Drill, UnlimitedGameGivesThreeAttemptsThenRevealsAndRestoresTheScreen) {
+  activity(2, 3, "x", 2, 9, 2, 9);
+  std::string first;
+  CellGrid before;
+  double expected = 0;
+  rig.terminal.then([&] {
+    EXPECT_EQ(rowText(rig.con, 6, 36, 38), "   ");  // no gauge box and no time box
+    EXPECT_EQ(rowText(rig.con, 23, 67, 77), "<F1>  -HELP");
+    first = problem();
+    return typeWrong();
+  });
+  rig.terminal.then([&] {
+    EXPECT_EQ(problem(), first);
+    std::string wrong = numberText(solution() + 1) + " IS WRONG";
+    EXPECT_EQ(rowText(rig.con, 13, 50, 49 + static_cast<int>(wrong.size())), wrong);
+    EXPECT_EQ(attr(13, 50), colourPairAttribute("W+/R"));
+    return typeWrong();
+  });
+  rig.terminal.then([&] {
+    EXPECT_EQ(problem(), first);
+    return typeRight();
+  });
+  rig.terminal.then([&] {  // the next problem, under the praise of the last
+    EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
+    EXPECT_EQ(attr(13, 20), colourPairAttribute("W+/G"));
+    EXPECT_EQ(rowText(rig.con, 13, 50, 58), "         ");
+    return typeWrong();
+  });
+  rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.then([&] {
+    before = rig.con.grid();
+    expected = solution();
+    return typeWrong();
+  });
+  rig.terminal.then([&] {
+    std::string shown = "CORRECT ANSWER IS: " + numberText(expected);
+    EXPECT_EQ(rowText(rig.con, 17, 28, 27 + static_cast<int>(shown.size())), shown);
+    EXPECT_EQ(rowText(rig.con, 19, 28, 52), "Press any key to continue");
+    EXPECT_EQ(attr(17, 28), colourPairAttribute("W+/RB"));
+    EXPECT_EQ(rowText(rig.con, 24, 67, 77), "<Esc> -EXIT");
+    EXPECT_EQ(rowText(rig.con, 23, 67, 77), "           ");
+    EXPECT_EQ(rowText(rig.con, 13, 48, 63), std::string(16, ' '));  // the wrong answer's window is gone
+    return keys::kEsc;  // only closes the window
+  });
+  rig.terminal.then([&] {
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24})
+      for (int col = 0; col < kCols; ++col)
+        EXPECT_EQ(rig.con.cell(row, col), before.at(row, col)) << row << "," << col;
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_TRUE(rig.speaker.tones.empty());
+}
+
+TEST_F(Drill, AnswersAreReadAsNumbers) {
+  struct Case {
+    int choice;
+    const char* sign;
+    int a, b;
+    const char* typed;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {1, "+", 5, 7, "12", "THAT'S RIGHT"},  {1, "+", 5, 7, " 12", "THAT'S RIGHT"},
+      {1, "+", 5, 7, "12a", "THAT'S RIGHT"}, {1, "+", 5, 7, "012", "THAT'S RIGHT"},
+      {1, "+", 5, 7, "", "0 IS WRONG"},      {1, "+", 5, 7, "1 2", "1 IS WRONG"},
+      {1, "+", 5, 7, "abc", "0 IS WRONG"},   {1, "+", 5, 7, "-12", "-12 IS WRONG"},
+      {1, "+", 5, 7, "1.5", "1.5 IS WRONG"}, {1, "+", 0, 0, "", "THAT'S RIGHT"},
+      {2, "-", 5, 5, "", "THAT'S RIGHT"},    {3, "x", 0, 7, "", "THAT'S RIGHT"},
+      {4, "\xF6", 0, 4, "", "THAT'S RIGHT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\" for " + std::to_string(c.a) + c.sign + std::to_string(c.b));
+    activity(2, c.choice, c.sign, c.a, c.a, c.b, c.b);
+    rig.terminal.then([this, &c] { return type(c.typed); });
+    rig.terminal.then([this, &c] {
+      std::string verdict = c.verdict;
+      int col = verdict == "THAT'S RIGHT" ? 20 : 50;
+      EXPECT_EQ(rowText(rig.con, 13, col, col - 1 + static_cast<int>(verdict.size())), verdict);
+      return keys::kEsc;
+    });
+    rig.con.clearScreen();
+    makerand(rig.ctx);
+    EXPECT_TRUE(rig.terminal.finished());
+  }
+}
+
+TEST_F(Drill, DivisionShowsTheDividendFirstAndTheAnswerFieldAfterTwoBlanks) {
+  activity(2, 4, "\xF6", 2, 2, 7, 7);
+  rig.terminal.key('2');
+  rig.terminal.then([this] {
+    EXPECT_EQ(rowText(rig.con, 10, 28, 42), "14 ÷ 7 =  2    ");
+    EXPECT_EQ(attr(10, 38), rig.con.colours().enhanced);
+    return keys::kEnter;
+  });
+  rig.terminal.then([this] {
+    EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+}
+
+TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
+  prize(2, 5);
+  begin();
+  rig.terminal.then([this] { return typeRight(); });
+  rig.terminal.then([this] { return type("77"); });  // wrong; Esc comes at the next attempt
+  rig.terminal.key(keys::kEsc);
+  std::string colourBefore = rig.con.colour();
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
+  EXPECT_FALSE(fs::exists("SYS.CFG"));
+  EXPECT_EQ(rig.con.colour(), colourBefore);
+}
+
+}  // namespace
+}  // namespace qz
