@@ -1,0 +1,110 @@
+// A save killed at any moment leaves the settings file whole: either the old or the new one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "settings/catalogue.h"
+#include "settings/settings_file.h"
+#include "support/scripted.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// All 67 settings, with every value marked by `generation` so two saves differ everywhere.
+ProgramState settingsOfGeneration(int generation) {
+  ProgramState state;
+  assignDefaults(state);
+  state.setText("SV_MONO", generation % 2 ? "Y" : "N");
+  state.setText("SV_PRINT", "Y");
+  for (const Setting& setting : settingsCatalogue())
+    if (setting.type == SettingType::kNumber) state.setNumber(setting.name, generation * 100 + 7);
+  for (int n = 1; n <= 5; ++n)
+    state.setText("SV_NAME" + std::to_string(n), std::string(67, static_cast<char>('A' + generation)));
+  return state;
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Saves the two generations in turn until it is killed; writes a byte to `started` first.
+[[noreturn]] void saveForever(int started) {
+  try {
+    test::TestRig rig;
+    if (::write(started, "s", 1) != 1) _exit(4);
+    for (int generation = 0;; generation ^= 1) {
+      rig.state = settingsOfGeneration(generation);
+      savevars(rig.ctx, "SYS.CFG", "SV*");
+    }
+  } catch (...) {
+    _exit(3);  // a save failed and asked the alert box
+  }
+}
+
+// Runs the test in an empty directory of its own.
+class SettingsCrash : public ::testing::Test {
+ protected:
+  SettingsCrash() {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    fs::current_path(dir_);
+  }
+  ~SettingsCrash() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path previous_ = fs::current_path();
+  fs::path dir_ = fs::temp_directory_path() / ("qz_settings_crash_" + std::to_string(::getpid()));
+};
+
+TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
+  const std::string images[] = {encodeSettings(settingsOfGeneration(0), "SV*"),
+                                encodeSettings(settingsOfGeneration(1), "SV*")};
+  {
+    test::TestRig rig;
+    rig.state = settingsOfGeneration(0);
+    savevars(rig.ctx, "SYS.CFG", "SV*");
+  }
+  std::mt19937 random(::getpid());
+  int midSave = 0;
+  for (int kill = 0; kill < 30; ++kill) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) saveForever(pipeEnds[1]);
+    char started = 0;
+    ASSERT_EQ(::read(pipeEnds[0], &started, 1), 1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
+    if (fs::exists("SYS.CFG.tmp")) ++midSave;
+
+    const std::string bytes = contents("SYS.CFG");
+    ASSERT_TRUE(bytes == images[0] || bytes == images[1]) << "kill " << kill << ": " << bytes.size() << " bytes";
+    test::TestRig loaded;
+    loadvars(loaded.ctx, "SYS.CFG");
+    EXPECT_EQ(loaded.state.values().size(), 67u);
+  }
+  EXPECT_GT(midSave, 0) << "no kill landed inside a save";
+}
+
+}  // namespace
+}  // namespace qz
