@@ -1,0 +1,264 @@
+// The real program in a pseudo-terminal: first run, main screen, help, settings file, exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "pty/pty_session.h"
+
+namespace qz {
+namespace {
+
+using pty::PtySession;
+using pty::SessionOptions;
+namespace fs = std::filesystem;
+
+// ANSI colour indices as curses sends the PC colours (red and blue swap places).
+constexpr int kRed = 1;
+constexpr int kLightGrey = 7;
+constexpr int kYellow = 11;
+constexpr int kBrightCyan = 14;
+constexpr int kBrightWhite = 15;
+constexpr std::uint8_t kShade = 177;
+
+SessionOptions on(const char* terminalType, fs::path workDir = {}) {
+  SessionOptions options;
+  options.terminalType = terminalType;
+  options.workDir = std::move(workDir);
+  return options;
+}
+
+// Every cell as the terminal shows it, for comparing a screen before and after.
+std::vector<std::string> snapshot(const PtySession& session) {
+  std::vector<std::string> cells;
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) {
+      pty::ScreenCell c = session.cell(row, col);
+      cells.push_back(c.text + "|" + std::to_string(c.fg) + "/" + std::to_string(c.bg) + (c.reverse ? "r" : "") +
+                      (c.bold ? "b" : ""));
+    }
+  return cells;
+}
+
+// The text of `length` cells from (row, col), as UTF-8.
+std::string textAt(const PtySession& session, int row, int col, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += session.cell(row, c).text;
+  return text;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A settings-file record: a 32-byte header (name, type letter with the high bit, lengths)
+// followed by the data.
+std::string textRecord(const std::string& name, const std::string& text) {
+  std::string head(32, '\0');
+  name.copy(head.data(), 10);
+  head[11] = static_cast<char>(0xC3);
+  head[16] = static_cast<char>(text.size() + 1);
+  return head + text + '\0';
+}
+
+std::string numberRecord(const std::string& name, double value) {
+  std::string head(32, '\0');
+  name.copy(head.data(), 10);
+  head[11] = static_cast<char>(0xCE);
+  head[16] = 10;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) head += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return head;
+}
+
+// The file a first run writes: the 67 defaults with the two answers, names in byte order.
+std::string firstRunFile(const std::string& mono, const std::string& print) {
+  std::vector<std::pair<std::string, std::string>> records;
+  for (char range : std::string("ABCDEF"))
+    for (std::string op : {"ADD", "SUB", "MUL", "DIV"}) {
+      const std::string prefix = std::string("SV_") + range + op;
+      const bool lowestDivisor = op == "DIV" && (range == 'B' || range == 'D' || range == 'F');
+      records.emplace_back(prefix + "FRO", numberRecord(prefix + "FRO", lowestDivisor ? 1 : 0));
+      records.emplace_back(prefix + "TO", numberRecord(prefix + "TO", 12));
+    }
+  const std::pair<const char*, const char*> prizes[] = {{"ADD", "EXTRA HOUR OF TV    "},
+                                                        {"SUB", "NEW DRESS FOR DOLL  "},
+                                                        {"MUL", "CHOCOLATE MILK SHAKE"},
+                                                        {"DIV", "BANANA SPLIT        "}};
+  for (const auto& [op, prize] : prizes) {
+    const std::string prefix = std::string("SV_") + op;
+    records.emplace_back(prefix + "PROB", numberRecord(prefix + "PROB", 100));
+    records.emplace_back(prefix + "MIN", numberRecord(prefix + "MIN", 5));
+    records.emplace_back(prefix + "PRIZ", textRecord(prefix + "PRIZ", prize));
+  }
+  for (char n = '1'; n <= '5'; ++n)
+    records.emplace_back(std::string("SV_NAME") + n, textRecord(std::string("SV_NAME") + n, "NONE YET       "));
+  records.emplace_back("SV_MONO", textRecord("SV_MONO", mono));
+  records.emplace_back("SV_PRINT", textRecord("SV_PRINT", print));
+  std::sort(records.begin(), records.end());
+  std::string file;
+  for (const auto& record : records) file += record.second;
+  return file + '\x1A';
+}
+
+// Goes through the first run: display choice (colour terminals only), printer, hint.
+void firstRun(PtySession& session, const char* display, const char* printer) {
+  ASSERT_TRUE(session.waitIdle());
+  if (display) {
+    ASSERT_EQ(textAt(session, 2, 6, 23), "I have detected a color") << session.screenDump();
+    session.type(display);
+    ASSERT_TRUE(session.waitIdle());
+  }
+  ASSERT_EQ(textAt(session, 4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ") << session.screenDump();
+  session.type(printer);
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_EQ(textAt(session, 7, 32, 12), "HELPFUL HINT") << session.screenDump();
+  session.type(" ");
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+}
+
+// Leaves through the exit question and checks the end of a normal run.
+void exitProgram(PtySession& session) {
+  session.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_EQ(textAt(session, 11, 12, 30), "ARE YOU SURE YOU WANT TO EXIT ") << session.screenDump();
+  session.type("y");
+  ASSERT_TRUE(session.waitExit());
+  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
+  EXPECT_TRUE(session.errorOutput().empty()) << session.errorOutput();
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_TRUE(session.canonicalOn());
+  EXPECT_FALSE(session.alternateScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_EQ(session.screenText().find_first_not_of(" \n"), std::string::npos) << session.screenDump();
+}
+
+TEST(EndToEndShell, FirstRunOnAColourTerminalThenTheMainScreenAndTheFileItWrote) {
+  PtySession session(on("xterm-256color"));
+  firstRun(session, "l", "n");
+
+  const pty::ScreenCell title = session.cell(2, 27);
+  EXPECT_EQ(title.fg, kBrightCyan) << session.screenDump();
+  EXPECT_EQ(title.bg, kRed);
+  const pty::ScreenCell highlighted = session.cell(4, 28);
+  EXPECT_EQ(highlighted.fg, kYellow);
+  EXPECT_EQ(highlighted.bg, kLightGrey);
+  EXPECT_EQ(session.cell(5, 28).fg, kBrightWhite);
+  EXPECT_EQ(session.cell(5, 28).bg, kRed);
+  EXPECT_EQ(textAt(session, 13, 5, 14), "LAST 5 WINNERS");
+  for (int row = 15; row <= 19; ++row) EXPECT_EQ(textAt(session, row, 5, 16), "NONE YET        ");
+  EXPECT_EQ(textAt(session, 24, 36, 17), "VERSION: 11/07/91");
+  EXPECT_FALSE(session.cursorVisible());
+
+  EXPECT_EQ(readFile(session.workDir() / "SYS.CFG"), firstRunFile("N", "N"));
+  exitProgram(session);
+}
+
+TEST(EndToEndShell, FirstRunOnAMonochromeTerminalShadesTheBackground) {
+  PtySession session(on("xterm-mono"));
+  firstRun(session, nullptr, "y");
+  EXPECT_EQ(session.cell(0, 0).code, kShade);
+  EXPECT_EQ(session.cell(10, 79).code, kShade);
+  EXPECT_EQ(readFile(session.workDir() / "SYS.CFG"), firstRunFile("Y", "Y"));
+  exitProgram(session);
+}
+
+TEST(EndToEndShell, EscAtTheDisplayChoiceWritesNothing) {
+  PtySession session(on("xterm-256color"));
+  ASSERT_TRUE(session.waitIdle());
+  session.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(session.waitExit());
+  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
+  EXPECT_TRUE(fs::is_empty(session.workDir()));
+  EXPECT_TRUE(session.echoOn());
+  EXPECT_FALSE(session.alternateScreen());
+}
+
+TEST(EndToEndShell, SecondStartLoadsTheFileAndGoesStraightToTheMainScreen) {
+  const fs::path dir = fs::temp_directory_path() / ("qz_e2e_shell_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directory(dir);
+  {
+    PtySession first(on("xterm-256color", dir));
+    firstRun(first, "R", "n");
+    EXPECT_EQ(first.cell(0, 0).code, kShade) << "monochrome chosen on a colour terminal";
+    exitProgram(first);
+  }
+  fs::rename(dir / "SYS.CFG", dir / "sys.cfg");
+  {
+    PtySession second(on("xterm-256color", dir));
+    ASSERT_TRUE(second.waitIdle());
+    EXPECT_EQ(textAt(second, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << second.screenDump();
+    EXPECT_EQ(second.cell(0, 0).code, kShade);
+    exitProgram(second);
+  }
+  EXPECT_EQ(readFile(dir / "sys.cfg"), firstRunFile("Y", "N"));
+  fs::remove_all(dir);
+}
+
+TEST(EndToEndShell, F1OnTheMainMenuAndTheActivityMenuShowsItsPageAndGivesTheScreenBack) {
+  PtySession session(on("xterm-256color"));
+  firstRun(session, "L", "N");
+  session.press(VTERM_KEY_DOWN);
+  ASSERT_TRUE(session.waitIdle());
+  const std::vector<std::string> mainScreen = snapshot(session);
+
+  session.pressFunctionKey(1);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(textAt(session, 4, 27, 21), "MAIN MENU HELP SCREEN") << session.screenDump();
+  EXPECT_EQ(textAt(session, 21, 25, 28), "Press any key to continue...");
+  session.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_TRUE(snapshot(session) == mainScreen) << session.screenDump();
+
+  session.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_EQ(textAt(session, 14, 26, 25), " A - SHOW ALL PROBLEMS   ") << session.screenDump();
+  const std::vector<std::string> activityScreen = snapshot(session);
+  session.pressFunctionKey(1);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(textAt(session, 4, 27, 26), "MATH SELECTION HELP SCREEN") << session.screenDump();
+  session.pressFunctionKey(1);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_TRUE(snapshot(session) == activityScreen) << session.screenDump();
+
+  session.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(textAt(session, 5, 27, 23), " B - SUBTRACTION       ") << "main screen again";
+  EXPECT_EQ(session.cell(5, 28).fg, kYellow) << "opens on the operation chosen last";
+  exitProgram(session);
+}
+
+TEST(EndToEndShell, SettingsFileThatIsADirectoryFailsTheFirstSaveAndQuitEndsWithStatus1) {
+  const fs::path dir = fs::temp_directory_path() / ("qz_e2e_shell_dir_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "SYS.CFG");
+  {
+    PtySession session(on("xterm-256color", dir));
+    ASSERT_TRUE(session.waitIdle());
+    session.type("l");
+    ASSERT_TRUE(session.waitIdle());
+    session.type("n");
+    ASSERT_TRUE(session.waitForText("Create error"));
+    ASSERT_TRUE(session.waitIdle());
+    EXPECT_NE(session.screenText().find("Quit"), std::string::npos);
+    session.type("q");
+    ASSERT_TRUE(session.waitExit());
+    EXPECT_EQ(session.exitStatus(), 1);
+    const std::string errors = session.errorOutput();
+    EXPECT_NE(errors.find("Error BASE/2006  Create error: SYS.CFG"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Called from CREABASE("), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Called from QUIZL("), std::string::npos) << errors;
+    EXPECT_TRUE(session.echoOn());
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qz
