@@ -1,0 +1,23 @@
+# Installation (GNUInstallDirs places) and the Debian package built by `cpack`.
+# The program itself is installed by shell/CMakeLists.txt; here come its man page and
+# the manual for parents, and the package description.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/quizl.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/manual.doc DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quizl)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "QUIZZLEWHIMSIES maintainers <quizl@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen arithmetic drill for children")
+set(CPACK_PACKAGE_DESCRIPTION
+    "QUIZZLEWHIMSIES drills addition, subtraction, multiplication and division on an
+80x25 text screen: show all problems, practise without limit, or go for a prize
+against the clock and onto the board of the last five winners. Settings and the
+board live in SYS.CFG in the directory where it is started.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies (ncursesw, ALSA, CUPS, libstdc++) come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
