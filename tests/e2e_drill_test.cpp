@@ -1,0 +1,196 @@
+// The real program in a pseudo-terminal: a won prize game, an abandoned one, a show-all
+// listing and the revealed answer of an unlimited game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "pty/pty_session.h"
+#include "settings/catalogue.h"
+#include "settings/settings_file.h"
+#include "shell/program_state.h"
+
+namespace qz {
+namespace {
+
+using pty::PtySession;
+using pty::SessionOptions;
+namespace fs = std::filesystem;
+
+// The text of `length` cells from (row, col), as UTF-8.
+std::string textAt(const PtySession& session, int row, int col, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += session.cell(row, c).text;
+  return text;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A directory holding a SYS.CFG of the first-run defaults (colour, no printer) with changes.
+class PreparedDir {
+ public:
+  explicit PreparedDir(const std::function<void(ProgramState&)>& change) {
+    dir_ = fs::temp_directory_path() / ("qz_e2e_drill_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ProgramState state;
+    assignDefaults(state);
+    state.setText("SV_MONO", "N");
+    state.setText("SV_PRINT", "N");
+    change(state);
+    std::ofstream(dir_ / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
+  }
+  ~PreparedDir() { fs::remove_all(dir_); }
+  const fs::path& path() const { return dir_; }
+  std::string settingsFile() const { return readFile(dir_ / "SYS.CFG"); }
+  std::string savedText(const std::string& name) const {
+    for (const SettingsRecord& r : decodeSettings(settingsFile()))
+      if (r.name == name && std::holds_alternative<std::string>(r.value)) return std::get<std::string>(r.value);
+    return "(missing)";
+  }
+
+ private:
+  fs::path dir_;
+};
+
+void setRanges(ProgramState& s, const std::string& letters, const std::string& op, int aFrom, int aTo, int bFrom,
+               int bTo) {
+  s.setNumber("SV_" + letters.substr(0, 1) + op + "FRO", aFrom);
+  s.setNumber("SV_" + letters.substr(0, 1) + op + "TO", aTo);
+  s.setNumber("SV_" + letters.substr(1, 1) + op + "FRO", bFrom);
+  s.setNumber("SV_" + letters.substr(1, 1) + op + "TO", bTo);
+}
+
+// Sends keys and waits until the program waits for the next one.
+void send(PtySession& session, const std::string& keys) {
+  session.type(keys);
+  ASSERT_TRUE(session.waitIdle());
+}
+void enter(PtySession& session) {
+  session.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.waitIdle());
+}
+void escape(PtySession& session) {
+  session.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(session.waitIdle());
+}
+
+// The expected answer of the addition problem shown at row 10 from column 28.
+int additionAnswer(const PtySession& session) {
+  std::istringstream in(textAt(session, 10, 28, 20));
+  int a = -1, b = -1;
+  std::string sign;
+  in >> a >> sign >> b;
+  EXPECT_EQ(sign, "+") << session.screenDump();
+  return a + b;
+}
+
+// Starts the program on the prepared directory and waits for the main screen.
+void startAtMainScreen(PtySession& session) {
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+}
+
+void leaveProgram(PtySession& session) {
+  escape(session);
+  session.type("y");
+  ASSERT_TRUE(session.waitExit());
+  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
+}
+
+TEST(EndToEndDrill, WonPrizeGamePutsTheWinnerOnTheBoardAndIntoTheSettingsFile) {
+  PreparedDir dir([](ProgramState& s) {
+    setRanges(s, "AB", "ADD", 1, 12, 0, 9);
+    s.setNumber("SV_ADDPROB", 2);
+    s.setNumber("SV_ADDMIN", 5);
+  });
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  startAtMainScreen(session);
+  send(session, "a");
+  send(session, "c");
+  ASSERT_EQ(textAt(session, 13, 12, 53), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ")
+      << session.screenDump();
+  ASSERT_EQ(textAt(session, 19, 12, 46), "NUMBER RANGE:    FIRST: 1 -12    SECOND: 0 -9 ");
+  send(session, " ");
+  for (int problem = 1; problem <= 2; ++problem) {
+    ASSERT_EQ(textAt(session, 2, 3, 12), "PROBLEM #: " + std::to_string(problem)) << session.screenDump();
+    send(session, std::to_string(additionAnswer(session)));
+    enter(session);
+  }
+  ASSERT_EQ(textAt(session, 17, 25, 30), "YOU WIN A EXTRA HOUR OF TV    ") << session.screenDump();
+  const std::string timeUsed = textAt(session, 4, 9, 5);
+  send(session, "KIM");
+  enter(session);
+
+  const std::string line = "KIM               ADDITION      2          5    1-12/ 0- 9    " + timeUsed;
+  EXPECT_EQ(textAt(session, 15, 5, 67), line) << session.screenDump();
+  EXPECT_EQ(textAt(session, 16, 5, 15), "NONE YET       ");
+  EXPECT_EQ(dir.savedText("SV_NAME1"), line);
+  EXPECT_EQ(dir.savedText("SV_NAME2"), "NONE YET       ");
+  leaveProgram(session);
+}
+
+TEST(EndToEndDrill, EscInAPrizeGameLeavesTheSettingsFileUntouched) {
+  PreparedDir dir([](ProgramState& s) { s.setNumber("SV_ADDPROB", 3); });
+  const std::string before = dir.settingsFile();
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  startAtMainScreen(session);
+  send(session, "a");
+  send(session, "c");
+  send(session, " ");
+  send(session, std::to_string(additionAnswer(session)));
+  enter(session);
+  ASSERT_EQ(textAt(session, 2, 3, 12), "PROBLEM #: 2") << session.screenDump();
+  escape(session);
+  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  EXPECT_EQ(textAt(session, 15, 5, 15), "NONE YET       ");
+  leaveProgram(session);
+  EXPECT_EQ(dir.settingsFile(), before);
+}
+
+TEST(EndToEndDrill, ShowAllStepsThroughItsProblemsInOrder) {
+  PreparedDir dir([](ProgramState& s) { setRanges(s, "CD", "MUL", 1, 2, 3, 4); });
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  startAtMainScreen(session);
+  send(session, "c");
+  send(session, "a");
+  for (const char* shown : {"1 x 3 =  3 ", "2 x 3 =  6 ", "1 x 4 =  4 ", "2 x 4 =  8 "}) {
+    EXPECT_EQ(textAt(session, 10, 25, 11), shown) << session.screenDump();
+    EXPECT_EQ(textAt(session, 16, 27, 25), "Press any key to continue");
+    send(session, " ");
+  }
+  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  leaveProgram(session);
+}
+
+TEST(EndToEndDrill, UnlimitedGameRevealsTheAnswerAfterTheThirdWrongOne) {
+  PreparedDir dir([](ProgramState& s) { setRanges(s, "EF", "ADD", 4, 4, 5, 5); });
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  startAtMainScreen(session);
+  send(session, "a");
+  send(session, "b");
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    ASSERT_EQ(textAt(session, 10, 28, 8), "4 + 5 = ") << session.screenDump();
+    send(session, "7");
+    enter(session);
+  }
+  EXPECT_EQ(textAt(session, 17, 28, 20), "CORRECT ANSWER IS: 9") << session.screenDump();
+  EXPECT_EQ(textAt(session, 24, 67, 11), "<Esc> -EXIT");
+  send(session, " ");
+  EXPECT_EQ(textAt(session, 17, 28, 20), std::string(20, ' ')) << session.screenDump();
+  EXPECT_EQ(textAt(session, 23, 67, 11), "<F1>  -HELP");
+  escape(session);
+  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  leaveProgram(session);
+}
+
+}  // namespace
+}  // namespace qz
