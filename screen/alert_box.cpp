@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "screen/interaction.h"
+#include "screen/letters.h"
 
 namespace qz {
 namespace {
@@ -87,12 +88,9 @@ void drawChoices(Console& console, const AlertLayout& box, const std::vector<std
   }
 }
 
-int upperAscii(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
-
 // The first choice that begins with the letter (either case), 1-based, or 0.
 int choiceForLetter(const std::vector<std::string>& choices, int key) {
-  bool letter = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
-  if (!letter) return 0;
+  if (!isAsciiLetter(key)) return 0;
   for (std::size_t i = 0; i < choices.size(); ++i)
     if (!choices[i].empty() && upperAscii(static_cast<unsigned char>(choices[i][0])) == upperAscii(key))
       return static_cast<int>(i) + 1;

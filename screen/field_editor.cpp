@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "screen/keys.h"
+#include "screen/letters.h"
 
 namespace qz {
 namespace {
 
-bool isAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool isBlank(char ch) { return ch == ' '; }
 
 }  // namespace
@@ -38,8 +38,7 @@ bool FieldPicture::accepts(int ch) const {
 }
 
 char FieldPicture::stored(int ch) const {
-  if (upperCase && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
-  return static_cast<char>(ch);
+  return static_cast<char>(upperCase ? upperAscii(ch) : ch);
 }
 
 FieldEditor::FieldEditor(FieldPicture picture, int width)

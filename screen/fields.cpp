@@ -6,6 +6,7 @@
 
 #include "screen/field_editor.h"
 #include "screen/interaction.h"
+#include "screen/letters.h"
 #include "screen/number_text.h"
 
 namespace qz {
@@ -79,12 +80,6 @@ void store(const PendingField& field, const FieldPicture& picture, const std::st
     field.variable.setText(text);
 }
 
-std::string upperName(std::string name) {
-  for (char& ch : name)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return name;
-}
-
 // Editing one field at a time on behalf of one run of field entry.
 class FieldEntry {
  public:
@@ -146,7 +141,7 @@ class FieldEntry {
                  FieldEditor& editor) {
     HotKeyAction keep = action;  // the action may rebind its own key while it runs
     if (editor.changed()) store(field, picture, editor.text());
-    keep(HotKeyCall{procedure_, line_, upperName(field.variable.name)});
+    keep(HotKeyCall{procedure_, line_, upperAscii(field.variable.name)});
     editor.load(shownValue(field, picture));
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/interaction.h"
+#include "screen/letters.h"
 
 namespace qz {
 namespace {
@@ -23,12 +24,10 @@ int startingPrompt(const Binding& variable, int count) {
   return promptNumberFrom(variable.getNumber(), count);
 }
 
-char upperAscii(int ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch); }
-
 // The first prompt (1-based) whose first non-blank character matches the key, or 0.
 int promptForLetter(const std::vector<Prompt>& prompts, int key) {
   if (key < 1 || key > 255) return 0;
-  char wanted = upperAscii(key);
+  int wanted = upperAscii(key);
   for (std::size_t i = 0; i < prompts.size(); ++i) {
     const std::string& text = prompts[i].text;
     std::size_t first = text.find_first_not_of(' ');
@@ -121,11 +120,6 @@ class Menu {
   int current_ = 1;
 };
 
-std::string upperName(std::string name) {
-  for (char& ch : name) ch = upperAscii(static_cast<unsigned char>(ch));
-  return name;
-}
-
 }  // namespace
 
 void addPrompt(Console& console, int row, int col, std::string_view text) {
@@ -139,7 +133,7 @@ int choosePrompt(Console& console, CallChain& chain, const Binding& variable, st
   if (!prompts.empty()) {
     CursorKeeper cursor(console);
     console.setCursor(false);
-    HotKeyCall call{innermostProcedure(chain), static_cast<int>(from.line()), upperName(variable.name)};
+    HotKeyCall call{innermostProcedure(chain), static_cast<int>(from.line()), upperAscii(variable.name)};
     result = Menu(console, std::move(prompts), variable, std::move(call)).run();
   }
   variable.setNumber(result);
