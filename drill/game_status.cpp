@@ -24,7 +24,10 @@ std::string minutesAndSeconds(const std::string& clock) {
   return clock.size() > 5 ? clock.substr(clock.size() - 5) : clock;
 }
 
-int fortieths(double part, double whole) { return static_cast<int>(std::trunc(safeDiv(part, whole) * kBarCells)); }
+// The whole part of part/whole in fortieths; held within int range for any settings read from a file.
+int fortieths(double part, double whole) {
+  return static_cast<int>(std::clamp(std::trunc(safeDiv(part, whole) * kBarCells), -1e9, 1e9));
+}
 
 // A bar of blank-glyph cells in the current colour; never more than the gauge holds.
 std::string bar(int cells) { return std::string(static_cast<std::size_t>(std::clamp(cells, 0, kBarCells)), kBarCell); }

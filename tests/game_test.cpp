@@ -259,6 +259,31 @@ TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
   EXPECT_TRUE(fs::exists("SYS.CFG"));
 }
 
+TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
+  struct Case {
+    double tmin, tprob;
+    int timeCells, problemCells;
+  };
+  for (Case c : {Case{-5, -2, 0, 0}, Case{1e-12, 0.001, 40, 40}}) {
+    prize(0, 0);
+    rig.state.setNumber("TMIN", c.tmin);
+    rig.state.setNumber("TPROB", c.tprob);
+    begin();
+    rig.terminal.then([this] {
+      at(60);
+      return typeRight();
+    });
+    rig.terminal.then([this, c] {
+      EXPECT_EQ(barCells(2), c.timeCells);
+      EXPECT_EQ(barCells(3), c.problemCells);
+      return keys::kEsc;
+    });
+    rig.con.clearScreen();
+    makerand(rig.ctx);
+    EXPECT_TRUE(rig.terminal.finished());
+  }
+}
+
 TEST_F(Drill, ResultFollowsTheRefreshAfterTheLastRightAnswer) {
   prize(3, 5);
   begin();
