@@ -75,6 +75,26 @@ void bindHomeEndVariants() {
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
 }
 
+// Holds back the signals that end a key wait (resize and stop requests) while it lives,
+// so that one arriving between the look at the input and the wait is not missed: the
+// wait (ppoll) lets them in atomically.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGWINCH, SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_;
+};
+
 attr_t videoAttributes(const CellStyle& style) {
   attr_t attrs = A_NORMAL;
   if (style.bold) attrs |= A_BOLD;
@@ -203,6 +223,7 @@ void CursesTerminal::present(const CellGrid& grid, bool cursorShown, int row, in
 int CursesTerminal::readKey(double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
+  SignalsHeld held;
   bool inputSignalled = false;
   for (;;) {
     stopIfSignalled();
@@ -224,7 +245,7 @@ int CursesTerminal::readKey(double timeoutSeconds) {
       if (remaining <= 0) return 0;
     }
     announceIdle();
-    inputSignalled = waitForInput(remaining);
+    inputSignalled = waitForInput(remaining, held.before());
   }
 }
 
@@ -237,12 +258,17 @@ int CursesTerminal::decode(int kind, unsigned codeOrChar) {
   return keyFromCharacter(static_cast<char32_t>(codeOrChar));
 }
 
-// Waits for input for at most `seconds` (negative: no limit); true when input is
-// readable. A signal ends the wait early; a hung-up terminal ends the program.
-bool CursesTerminal::waitForInput(double seconds) {
+// Waits for input for at most `seconds` (negative: no limit) with the signal mask
+// `during`; true when input is readable. A signal ends the wait early; a hung-up
+// terminal ends the program.
+bool CursesTerminal::waitForInput(double seconds, const sigset_t& during) {
   pollfd input{inputFd_, POLLIN, 0};
-  int timeoutMs = seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000.0));
-  int ready = poll(&input, 1, timeoutMs);
+  timespec limit{};
+  if (seconds >= 0) {
+    limit.tv_sec = static_cast<time_t>(seconds);
+    limit.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+  }
+  int ready = ppoll(&input, 1, seconds < 0 ? nullptr : &limit, &during);
   if (ready < 0) return false;  // interrupted: the caller looks at the signal flag and the clock
   if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(input.revents & POLLIN))
     throw ProgramExit{128 + SIGHUP, "quizl: the terminal was closed"};

@@ -1,6 +1,7 @@
 // The terminal of the real machine: shows the cell grid and reads keys through ncursesw.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -41,7 +42,7 @@ class CursesTerminal : public Terminal {
   int decode(int kind, unsigned codeOrChar);
   void onResize();
   void showSizeNotice();
-  bool waitForInput(double seconds);
+  bool waitForInput(double seconds, const sigset_t& during);
   void announceIdle();
   void stopIfSignalled() const;
 

@@ -217,6 +217,11 @@ void PtySession::resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtySession::sendSignal(int signal) {
+  markersAtSend_ = markers_;
+  if (pid_ > 0) kill(pid_, signal);
+}
+
 // --- reading -------------------------------------------------------------------
 
 void PtySession::takeOutput(const char* bytes, std::size_t length) {

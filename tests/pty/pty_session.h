@@ -43,11 +43,15 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   // --- keyboard: each call is one write to the terminal --------------------------
+  // Wait for idle after each send: a second send before that may be answered by the
+  // idle announcement that belongs to the first.
   void type(std::string_view utf8);
   void press(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void pressFunctionKey(int number);
   void sendRaw(std::string_view bytes);
   void resize(int rows, int cols);
+  // Sends a signal to the program (counts as a send for waitIdle).
+  void sendSignal(int signal);
 
   // --- waiting (each fails with a screen dump instead of hanging) -------------
   // Until the program has announced that it waits for a key, after the last send.
