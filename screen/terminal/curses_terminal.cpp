@@ -136,7 +136,10 @@ CursesTerminal::~CursesTerminal() {
 
 void CursesTerminal::startColours() {
   colours_ = has_colors() && !envSet("NO_COLOR");
-  if (colours_) start_color();
+  if (colours_) {
+    start_color();
+    use_default_colors();  // pair 0 stays the terminal's own: the reset after each update is shorter
+  }
   palette_ = choosePalette(colours_, COLORS, COLOR_PAIRS);
   for (int pair = 1; pair <= pairCount(palette_); ++pair) {
     PairColours colours = pairColours(pair, palette_);
