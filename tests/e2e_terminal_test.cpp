@@ -114,8 +114,11 @@ TEST(EndToEndTerminal, ColourTerminalFirstRunToTheMainMenuAndOut) {
   leaveFromMainMenu(session);
 }
 
-TEST(EndToEndTerminal, MonochromeFirstRunOnTheShadeBackground) {
-  PtySession session(onTerminal("xterm-mono"));
+// A terminal without colours, and a colour terminal whose user asked for none.
+class MonochromeTerminal : public testing::TestWithParam<SessionOptions> {};
+
+TEST_P(MonochromeTerminal, FirstRunOnTheShadeBackground) {
+  PtySession session(GetParam());
   ASSERT_TRUE(session.waitIdle());
   EXPECT_TRUE(cellsIn(session, 0, 0, 2, 79, reversedShade));
   EXPECT_TRUE(cellsIn(session, 3, 0, 21, 14, reversedShade));
@@ -124,6 +127,21 @@ TEST(EndToEndTerminal, MonochromeFirstRunOnTheShadeBackground) {
   answerFirstRun(session);
   EXPECT_TRUE(cellsIn(session, 0, 0, 0, 79, reversedShade));
   leaveFromMainMenu(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEndTerminal, MonochromeTerminal,
+                         testing::Values(onTerminal("xterm-mono"), onTerminal("xterm-256color", {"NO_COLOR=1"})));
+
+TEST(EndToEndTerminal, F1OpensHelpAndTheScreenComesBackWhole) {
+  PtySession session(onTerminal("xterm-256color"));
+  ASSERT_TRUE(session.waitIdle());
+  std::string before = session.screenDump();
+  session.pressFunctionKey(1);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_NE(session.rowText(21).find("Press any key to continue..."), std::string::npos) << session.screenDump();
+  session.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(session.screenDump(), before);
 }
 
 TEST(EndToEndTerminal, WithoutUtf8TheLinesAndShadesComeFromTheLineDrawingSet) {
