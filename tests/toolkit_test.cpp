@@ -137,8 +137,8 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
     for (int i = 0; i < kCols; ++i) rule += "─";
     return rule;
   }());
-  EXPECT_EQ(test::rowText(rig.con, 23), "  ↑↓-HIGHLIGHT Option                                              <F1> -HELP  ");
-  EXPECT_EQ(test::rowText(rig.con, 24), "  <LETTER>,<Ent>-SELECT Option      VERSION: 11/07/91             <Esc>-QUIT  ");
+  EXPECT_EQ(test::rowText(rig.con, 23), "  ↑↓ -HIGHLIGHT Option                                              <F1> -HELP  ");
+  EXPECT_EQ(test::rowText(rig.con, 24), "  <LETTER>,<Ent> -SELECT Option     VERSION: 11/07/91              <Esc> -QUIT  ");
   EXPECT_EQ(rig.con.cell(23, 2).attr, 0x7E);   // key names yellow on grey
   EXPECT_EQ(rig.con.cell(23, 5).attr, 0x71);   // descriptions blue on grey
   EXPECT_EQ(rig.con.cell(24, 40).attr, 0x71);
@@ -149,9 +149,9 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
   assist7(rig.ctx);
   EXPECT_EQ(test::rowText(rig.con, 23), std::string(80, ' '));
   assist3(rig.ctx);
-  EXPECT_EQ(test::rowText(rig.con, 23, 0, 25), "  ↑↓-PREVIOUS/NEXT Field  ");
+  EXPECT_EQ(test::rowText(rig.con, 23, 0, 25), "  ↑↓ -PREVIOUS/NEXT Field ");
   assist2(rig.ctx);
-  EXPECT_EQ(test::rowText(rig.con, 24, 67, 79), "<Esc>-EXIT   ");
+  EXPECT_EQ(test::rowText(rig.con, 24, 67, 79), "<Esc> -EXIT  ");
   EXPECT_EQ(rig.con.colour(), before);
 }
 
