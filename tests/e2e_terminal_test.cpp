@@ -195,5 +195,17 @@ TEST(EndToEndTerminal, ATooSmallTerminalShowsANoticeAndTheScreenComesBack) {
   EXPECT_EQ(session.screenDump(), before);
 }
 
+TEST(EndToEndTerminal, StartingOnAnEightyByTwentyFourTerminalAsksForOneMoreRow) {
+  SessionOptions options = onTerminal("xterm-256color");
+  options.rows = 24;
+  PtySession session(options);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_NE(session.rowText(0).find("at least 80 x 25 (now 80 x 24)"), std::string::npos) << session.screenDump();
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_NE(session.rowText(2).find("I have detected a color"), std::string::npos) << session.screenDump();
+  EXPECT_TRUE(cellsIn(session, 0, 0, 0, 79, blankBrightWhiteOnBlue));
+}
+
 }  // namespace
 }  // namespace qz

@@ -127,6 +127,8 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   wtimeout(stdscr, 0);  // readKey waits with poll(); curses only takes what is there
   startColours();
   findExtendedKeys();
+  tooSmall_ = LINES < kRows || COLS < kCols;
+  if (tooSmall_) showSizeNotice();
 }
 
 CursesTerminal::~CursesTerminal() {

@@ -25,9 +25,12 @@ class CursesTerminal : public Terminal {
 
   // Draws the cells that changed since the last call and refreshes once.
   void present(const CellGrid& grid, bool cursorShown, int row, int col) override;
-  // Waits for a key. A resize is handled here: a terminal smaller than 25 x 80 shows a
-  // notice until it is enlarged, then the screen is drawn again. After SIGINT, SIGTERM
-  // or SIGHUP it throws ProgramExit with status 128 + the signal number.
+  // Waits for a key. A terminal smaller than 25 x 80 (at start or after a resize) shows
+  // a notice and takes no keys until it is enlarged; then the screen is drawn again.
+  // After SIGINT, SIGTERM or SIGHUP it throws ProgramExit with status 128 + the signal
+  // number; when the input has ended, ProgramExit with status 1. With QUIZL_TEST_IDLE
+  // set, it writes the marker ESC ] 777;idle BEL once before it blocks, and again only
+  // after it has read something, so a test can tell when the program waits.
   int readKey(double timeoutSeconds) override;
   void discardInput() override;
   bool hasColours() const override { return colours_; }
