@@ -33,7 +33,8 @@ using Steady = std::chrono::steady_clock;
 constexpr const char* kLaunchVariable = "QZ_BENCH_LAUNCH";
 constexpr char kArgSeparator = '\x1f';
 constexpr std::size_t kIdleMarkerBytes = 11;  // ESC ] 777;idle BEL, sent by quizl under test
-constexpr int kKeyPresses = 200;
+constexpr int kKeyBatches = 7;
+constexpr int kKeysPerBatch = 36;  // a multiple of six: each batch ends where it began
 constexpr int kStartRuns = 5;
 
 [[noreturn]] void launch(const std::string& command) {
@@ -224,16 +225,21 @@ void measureMenu(const Program& program, const fs::path& workDir, Figures& out) 
   out.moveBytes = static_cast<double>(run.bytes() - before);
   out.moveBound = static_cast<double>(lowerBound(first, snapshot(session)));
 
-  double cpu = run.cpuSinceExec();
-  for (int i = 0; i < kKeyPresses; ++i) {
-    // From the second entry: three down, three up, and so on; every press moves the highlight.
-    session.press(i % 6 < 3 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-    if (!run.settle(true)) {
-      out.notes += program.name + ": a key press got no answer. ";
-      return;
+  // Batches of presses; the median batch keeps a busy moment of the machine out of the figure.
+  std::vector<double> perKey;
+  for (int batch = 0; batch < kKeyBatches; ++batch) {
+    double cpu = run.cpuSinceExec();
+    for (int i = 0; i < kKeysPerBatch; ++i) {
+      // From the second entry: three down, three up, and so on; every press moves the highlight.
+      session.press(i % 6 < 3 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
+      if (!run.settle(true)) {
+        out.notes += program.name + ": a key press got no answer. ";
+        return;
+      }
     }
+    perKey.push_back((run.cpuSinceExec() - cpu) / kKeysPerBatch);
   }
-  out.cpuPerKey = (run.cpuSinceExec() - cpu) / kKeyPresses;
+  out.cpuPerKey = median(perKey);
   session.press(VTERM_KEY_ENTER);
 }
 
@@ -435,9 +441,9 @@ int main() {
   std::printf("  less peak memory than both peers:               %s\n", below(figures, &Figures::peakKilobytes) ? "yes" : "no");
   std::printf("\nquizl's session: first run, a won prize game of 100 problems, the number-defaults\n"
               "editor, exit; the peers' session: their menu and eight highlight moves.\n"
-              "CPU per key: the mean of %d alternating Up/Down presses. Starts: median of %d, with\n"
+              "CPU per key: median of %d batches of %d Up/Down presses. Starts: median of %d, with\n"
               "SYS.CFG present and window animation off for quizl.\n",
-              kKeyPresses, kStartRuns);
+              kKeyBatches, kKeysPerBatch, kStartRuns);
   for (const Figures& f : figures)
     if (!f.notes.empty()) std::printf("note: %s\n", f.notes.c_str());
   return 0;
