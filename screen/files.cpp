@@ -14,15 +14,21 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// A directory is no file: it can be neither read as one nor replaced by one.
+bool isFileEntry(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> findFileNoCase(std::string_view name, const std::filesystem::path& dir) {
+  std::filesystem::path exact = dir / std::string(name);
+  if (isFileEntry(exact)) return exact;
   std::error_code ec;
-  if (std::filesystem::exists(dir / std::string(name), ec)) return dir / std::string(name);
   std::filesystem::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (sameNameNoCase(entry, name)) return it->path();
+    if (sameNameNoCase(it->path().filename().string(), name) && isFileEntry(it->path())) return it->path();
   }
   return std::nullopt;
 }

@@ -7,8 +7,8 @@
 
 namespace qz {
 
-// The path of the entry in `dir` whose name equals `name` ignoring ASCII letter case
-// (an exact match wins over others), or nothing.
+// The path of the file (not a directory) in `dir` whose name equals `name` ignoring ASCII
+// letter case (an exact match wins over others), or nothing.
 std::optional<std::filesystem::path> findFileNoCase(std::string_view name,
                                                     const std::filesystem::path& dir = ".");
 

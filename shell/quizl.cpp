@@ -1,8 +1,6 @@
 // QUIZL: start-up (display type, settings, SETUP with the first run) and the main loop.
 #include "shell/quizl.h"
 
-#include <filesystem>
-
 #include "screen/fields.h"
 #include "screen/files.h"
 #include "screen/scheme.h"
@@ -14,19 +12,11 @@
 namespace qz {
 namespace {
 
-// A settings file is present when an entry of that name, in any letter case, is not a
-// directory: a directory of that name can be neither loaded nor replaced by a file.
-bool settingsFilePresent(std::string_view name) {
-  const auto path = findFileNoCase(name);
-  std::error_code ec;
-  return path && !std::filesystem::is_directory(*path, ec);
-}
-
 // SETUP: console modes, colour scheme and first screen, then the first-run check.
 void setup(Context& ctx, std::source_location from = std::source_location::current()) {
   ProcGuard proc(ctx.calls, "SETUP", from);
   setupScheme(ctx);
-  if (!settingsFilePresent("SYS.CFG")) copyscrn(ctx);
+  if (!fileExists("SYS.CFG")) copyscrn(ctx);
 }
 
 // Steps 1-6 of the start: display type, stored settings, SETUP, the load after a first run.
@@ -34,7 +24,7 @@ void startUp(Context& ctx) {
   ctx.con.clearScreen();
   ctx.state.setText("SV_MONO", ctx.con.colourDisplay() ? "N" : "Y");
   ctx.state.setText("CHKRES", "N");
-  if (settingsFilePresent("sys.cfg")) {
+  if (fileExists("sys.cfg")) {
     loadvars(ctx, "sys.cfg");
     ctx.state.setText("CHKRES", "Y");
   }

@@ -196,6 +196,9 @@ TEST(ConsoleServices, FileExistsIgnoresCase) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->filename(), "sys.cfg");
   EXPECT_FALSE(findFileNoCase("SYS.CF", dir).has_value());
+  // A directory of that name is no file.
+  std::filesystem::create_directory(dir / "Manual.doc");
+  EXPECT_FALSE(findFileNoCase("manual.doc", dir).has_value());
   fs::remove_all(dir);
 }
 
