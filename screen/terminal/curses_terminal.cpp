@@ -69,10 +69,18 @@ int bindKey(const char* capability, const char* fallback, int ownCode) {
   return code;
 }
 
-// Home and End as other terminals (and tmux) send them.
-void bindHomeEndVariants() {
+// Home, End and the arrows as other terminals (and tmux) send them, in both cursor-key
+// modes: a terminal that ignores the keypad-transmit mode still sends the normal ones.
+void bindKeyVariants() {
   for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
   for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  const int arrows[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};
+  for (int i = 0; i < 4; ++i) {
+    const char normal[] = {'\033', '[', static_cast<char>('A' + i), '\0'};
+    const char application[] = {'\033', 'O', static_cast<char>('A' + i), '\0'};
+    define_key(normal, arrows[i]);
+    define_key(application, arrows[i]);
+  }
 }
 
 // Holds back the signals that end a key wait (resize and stop requests) while it lives,
@@ -155,7 +163,7 @@ void CursesTerminal::findExtendedKeys() {
   extended_.ctrlHome = bindKey("kHOM5", "\033[1;5H", kOwnCtrlHome);
   extended_.ctrlBackspace = kOwnCtrlBackspace;
   define_key("\033[127;5u", kOwnCtrlBackspace);
-  bindHomeEndVariants();
+  bindKeyVariants();
 }
 
 void CursesTerminal::shutdown() {
