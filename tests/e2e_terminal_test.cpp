@@ -181,6 +181,18 @@ TEST(EndToEndTerminal, StopSignalsEndTheProgramWithTheTerminalRestored) {
   }
 }
 
+TEST(EndToEndTerminal, CrashSignalsRestoreTheTerminalAndStillKillTheProgram) {
+  for (int signal : {SIGSEGV, SIGABRT, SIGQUIT, SIGFPE}) {
+    SCOPED_TRACE(signal);
+    PtySession session(onTerminal("xterm-256color"));
+    ASSERT_TRUE(session.waitIdle());
+    session.sendSignal(signal);
+    ASSERT_TRUE(session.waitExit());
+    EXPECT_EQ(session.exitStatus(), 128 + signal);
+    expectTerminalRestored(session);
+  }
+}
+
 TEST(EndToEndTerminal, ATooSmallTerminalShowsANoticeAndTheScreenComesBack) {
   PtySession session(onTerminal("xterm-256color"));
   ASSERT_TRUE(session.waitIdle());

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -148,6 +149,8 @@ void PtySession::start(const SessionOptions& options) {
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty failed: ") + std::strerror(errno));
   if (pid_ == 0) {
+    rlimit noCore{0, 0};  // tests that crash the program on purpose leave no core file
+    setrlimit(RLIMIT_CORE, &noCore);
     dup2(errPipe[1], STDERR_FILENO);
     if (chdir(dir.c_str()) != 0) _exit(126);
     char* argv[] = {binary.data(), nullptr};
