@@ -86,6 +86,14 @@ void printingDialog(Context& ctx, Printer& printer, const std::filesystem::path&
   con.restoreScreen(tempOne);
 }
 
+// The manual in the current directory, in any letter case; a directory of that name is none.
+std::optional<std::filesystem::path> manualFile() {
+  std::optional<std::filesystem::path> manual = findFileNoCase("manual.doc");
+  std::error_code ec;
+  if (manual && std::filesystem::is_directory(*manual, ec)) return std::nullopt;
+  return manual;
+}
+
 // Entry A: the usage window, the printing dialog when a printer was declared and the
 // manual is there, then the support page until a key is pressed.
 void usageAndSupport(Context& ctx, Printer& printer) {
@@ -94,8 +102,7 @@ void usageAndSupport(Context& ctx, Printer& printer) {
   useColour(ctx, "C_HELP");
   window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
   if (ctx.state.text("SV_PRINT") == "Y") {
-    if (std::optional<std::filesystem::path> manual = findFileNoCase("manual.doc"))
-      printingDialog(ctx, printer, *manual);
+    if (std::optional<std::filesystem::path> manual = manualFile()) printingDialog(ctx, printer, *manual);
   }
   for (std::size_t i = 0; i < kSupportPage.size(); ++i) con.writeText(4 + static_cast<int>(i), 11, kSupportPage[i]);
   con.writeText(21, 25, " Press any key to continue...");

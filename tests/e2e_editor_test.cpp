@@ -101,6 +101,13 @@ TEST(EndToEndEditor, EscLeavesTheSettingsFileByteForByte) {
   send(session, "3");
   press(session, VTERM_KEY_TAB);
   send(session, "7");
+  session.pressFunctionKey(1);
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(textAt(session, 4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ")
+      << "F1 in the editor shows its own help page\n"
+      << session.screenDump();
+  send(session, " ");
+  EXPECT_EQ(textAt(session, 6, 32, 2), " 7") << "back in the field being edited\n" << session.screenDump();
   press(session, VTERM_KEY_ESCAPE);
   ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   EXPECT_EQ(play.settingsFile(), before);

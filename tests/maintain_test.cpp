@@ -137,8 +137,13 @@ TEST(Maintain, NoDialogWithoutTheManual) {
   MaintainRig rig;
   rig.terminal.key('a').key(' ');
   rig.run();
-  EXPECT_EQ(rig.printer.attempts, 0);
   EXPECT_TRUE(rig.terminal.finished()) << "straight to the support page";
+
+  std::filesystem::create_directory("Manual.doc");
+  rig.terminal.key('a').key(' ');
+  rig.run();
+  EXPECT_TRUE(rig.terminal.finished()) << "a directory is not the manual";
+  EXPECT_EQ(rig.printer.attempts, 0);
 }
 
 TEST(Maintain, OnlyYAtTheManualQuestionPrints) {
