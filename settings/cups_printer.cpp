@@ -30,9 +30,13 @@ class Destination {
 
 PrintResult cupsFailure() { return {false, 0, cupsLastErrorString() ? cupsLastErrorString() : "CUPS error"}; }
 
+// libcups would otherwise ask for a password on the terminal, under the full-screen display;
+// a queue that wants one refuses the job instead, and the failure handler shows why.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
 class CupsPrinter : public Printer {
  public:
-  explicit CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
+  explicit CupsPrinter(std::string queue) : queue_(std::move(queue)) { cupsSetPasswordCB2(noPassword, nullptr); }
 
   // Ready only when the queue is idle and accepting jobs.
   bool ready() override {
