@@ -154,7 +154,9 @@ TEST_F(MainMenu, ExitQuestionKeys) {
     for (int key : c.keys) rig.terminal.key(key);
     EXPECT_EQ(pass(), c.ends) << "case starting with key " << c.keys.front();
     EXPECT_TRUE(rig.terminal.finished());
-    if (c.ends) EXPECT_EQ(status, 0);
+    if (c.ends) {
+      EXPECT_EQ(status, 0);
+    }
     EXPECT_EQ(rig.state.number("CHOICE"), 0);
   }
 }

@@ -173,7 +173,9 @@ TEST(Maintain, OnlyYAtTheManualQuestionPrints) {
     });
     rig.run();
     ASSERT_EQ(rig.printer.jobs.size(), a.prints ? 1u : 0u) << a.what;
-    if (a.prints) EXPECT_EQ(rig.printer.jobs[0], kManual + "\f\r");
+    if (a.prints) {
+      EXPECT_EQ(rig.printer.jobs[0], kManual + "\f\r");
+    }
     EXPECT_EQ(rig.state.text("PRTMAN"), a.prints ? "Y" : a.key == 'x' ? "X" : "N") << a.what;
     EXPECT_TRUE(rig.speaker.tones.empty());
     EXPECT_TRUE(rig.terminal.finished()) << a.what;

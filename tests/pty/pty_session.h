@@ -17,10 +17,10 @@ namespace qz::pty {
 struct SessionOptions {
   std::string terminalType = "xterm-256color";
   // The working directory; empty means a fresh temporary one, removed afterwards.
-  std::filesystem::path workDir;
+  std::filesystem::path workDir = {};
   // Extra "NAME=value" environment entries; they override the defaults
   // (LANG=C.UTF-8, QUIZL_TEST_IDLE=1, QUIZL_NO_ANIMATION=1, TERM).
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = {};
   std::string binary = QUIZL_BINARY;
   int rows = 25;
   int cols = 80;
