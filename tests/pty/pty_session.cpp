@@ -124,6 +124,7 @@ std::vector<std::string> PtySession::childEnvironment(const SessionOptions& opti
   env["LANG"] = "C.UTF-8";
   env["QUIZL_TEST_IDLE"] = "1";
   env["QUIZL_NO_ANIMATION"] = "1";
+  env["QUIZL_SOUND"] = "off";  // tests never sound a developer's speaker
   for (const std::string& entry : options.environment) {
     auto equals = entry.find('=');
     env[entry.substr(0, equals)] = equals == std::string::npos ? "" : entry.substr(equals + 1);

@@ -19,7 +19,7 @@ struct SessionOptions {
   // The working directory; empty means a fresh temporary one, removed afterwards.
   std::filesystem::path workDir = {};
   // Extra "NAME=value" environment entries; they override the defaults
-  // (LANG=C.UTF-8, QUIZL_TEST_IDLE=1, QUIZL_NO_ANIMATION=1, TERM).
+  // (LANG=C.UTF-8, QUIZL_TEST_IDLE=1, QUIZL_NO_ANIMATION=1, QUIZL_SOUND=off, TERM).
   std::vector<std::string> environment = {};
   std::string binary = QUIZL_BINARY;
   int rows = 25;
