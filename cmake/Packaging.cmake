@@ -17,9 +17,10 @@ board live in SYS.CFG in the directory where it is started.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Library dependencies (ncursesw, CUPS, libstdc++) come from dpkg-shlibdeps.
+# Library dependencies (the C library, ncursesw) come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The speaker loads ALSA when a tone first plays; without it tones fall back to the bell.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+# Loaded only when first needed: ALSA by the speaker at the first tone (without it tones fall
+# back to the bell), CUPS by the printer (without it only a printer device path can print).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, libcups2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -2,20 +2,23 @@
 #include "settings/printer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 
 namespace qz {
 namespace {
 
-// Reads a whole file as bytes; nothing when it cannot be read.
+// Reads a whole file as bytes; nothing when it cannot be read (errno tells why). Plain C
+// streams keep the C++ stream and locale machinery out of the program.
 std::optional<std::string> readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get())) bytes.append(buffer, got);
+  if (std::ferror(in.get())) return std::nullopt;
   return bytes;
 }
 

@@ -17,6 +17,9 @@ inline constexpr std::string_view kPageEject = "\f\r";
 // The environment variable that names the user's printer.
 inline constexpr const char* kPrinterVariable = "QUIZL_PRINTER";
 
+// The CUPS client library, loaded when a CUPS printer is first used.
+inline constexpr const char* kCupsLibrary = "libcups.so.2";
+
 // How handing one job to the printer went.
 struct PrintResult {
   bool ok = true;
@@ -37,8 +40,10 @@ class Printer {
 
 // A device written directly, such as /dev/usb/lp0 or /dev/lp0.
 std::unique_ptr<Printer> devicePrinter(std::string path);
-// A CUPS queue; an empty name means the default destination.
-std::unique_ptr<Printer> cupsPrinter(std::string queue);
+// A CUPS queue; an empty name means the default destination. `library` is the CUPS client
+// library to load at the first ready test or job; without it the printer is never ready
+// and every job fails.
+std::unique_ptr<Printer> cupsPrinter(std::string queue, std::string library = kCupsLibrary);
 // The user's printer: QUIZL_PRINTER holding a path (starting with '/') is a device,
 // any other value a CUPS queue; unset or empty, the CUPS default destination.
 std::unique_ptr<Printer> userPrinter();

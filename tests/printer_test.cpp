@@ -69,6 +69,37 @@ TEST(DevicePrinter, MissingDeviceFailsWithItsSystemError) {
   EXPECT_FALSE(result.detail.empty());
 }
 
+TEST(CupsPrinter, WithoutAUsableCupsLibraryIsNotReadyAndTheJobGoesToTheFailureHandler) {
+  // A library that does not exist, and one that loads but is not the CUPS client library.
+  for (std::string library : {"libquizl-no-such-cups.so.2", "libm.so.6"}) {
+    EditorRig rig;
+    writeBytes("manual.doc", "page one\r\n");
+    std::unique_ptr<Printer> printer = cupsPrinter("Kitchen_Laser", library);
+    EXPECT_FALSE(printer->ready()) << library;
+    PrintResult result = printer->print("job", "x");
+    EXPECT_FALSE(result.ok) << library;
+    EXPECT_EQ(result.detail, "CUPS library " + library + " not found");
+
+    std::vector<std::string> alerts;
+    auto answer = [&](int key) {
+      return [&, key] {
+        alerts.push_back(screenText(rig.con));
+        return key;
+      };
+    };
+    rig.terminal.then(answer('r')).then(answer('d'));
+    EXPECT_FALSE(printFile(rig.ctx, *printer, "manual.doc")) << library;
+    ASSERT_EQ(alerts.size(), 2u) << library;
+    for (const std::string& alert : alerts) {
+      EXPECT_NE(alert.find("Error PRINTER/1  Print error: Kitchen_Laser (CUPS"), std::string::npos) << alert;
+      EXPECT_NE(alert.find("library " + library + " not found)"), std::string::npos) << alert;
+      EXPECT_NE(alert.find("Retry"), std::string::npos) << alert;
+      EXPECT_NE(alert.find("Default"), std::string::npos) << alert;
+    }
+    EXPECT_TRUE(rig.terminal.finished());
+  }
+}
+
 TEST(UserPrinter, ChosenByTheEnvironment) {
   const char* saved = std::getenv(kPrinterVariable);
   const std::string keep = saved ? saved : "";
