@@ -66,7 +66,9 @@ std::string record(const std::string& name, const Value& value) {
     out.append(kept);
     out += '\0';
   } else if (const auto* number = std::get_if<Number>(&value)) {
-    out = header(name, 'N', byteField(number->width), byteField(number->decimals));
+    // A whole number is written with 0 decimals, whatever it was read with.
+    const bool whole = std::isfinite(number->value) && std::floor(number->value) == number->value;
+    out = header(name, 'N', byteField(number->width), whole ? 0 : byteField(number->decimals));
     putDouble(out, number->value);
   } else if (const auto* flag = std::get_if<bool>(&value)) {
     out = header(name, 'L', 1, 0);

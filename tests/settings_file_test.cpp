@@ -67,6 +67,14 @@ TEST(SettingsImage, RecordsHaveTheirExactBytes) {
   EXPECT_EQ(problems.substr(32, 8), std::string("\0\0\0\0\0\0\x59\x40", 8));  // 100.0
   EXPECT_EQ(problems.back(), '\x1A');
 
+  // A whole number read with decimals of its own is written with 0 decimals; a fraction keeps them.
+  ProgramState numbers;
+  numbers.set("WHOLE", Number{100, 10, 2});
+  numbers.set("PART", Number{2.5, 10, 1});
+  const std::string numeric = encodeSettings(numbers, "*");
+  EXPECT_EQ(numeric, head("PART", 0xCE, 10, 1) + doubleBytes(2.5) + head("WHOLE", 0xCE, 10, 0) + doubleBytes(100) +
+                         "\x1A");
+
   ProgramState other;
   other.setText("EMPTY", "");
   other.set("FLAG", true);
@@ -201,7 +209,14 @@ TEST(SettingsImage, RandomAndDamagedImages) {
       if (std::holds_alternative<std::monostate>(value)) continue;
       const Value* back = again.find(name);
       ASSERT_NE(back, nullptr) << name;
-      if (const auto* n = std::get_if<Number>(&value); n && std::isnan(n->value)) continue;
+      if (const auto* n = std::get_if<Number>(&value)) {
+        if (std::isnan(n->value)) continue;
+        // A whole number comes back with 0 decimals.
+        Number expected = *n;
+        if (std::isfinite(n->value) && std::floor(n->value) == n->value) expected.decimals = 0;
+        EXPECT_TRUE(*back == Value{expected}) << name;
+        continue;
+      }
       EXPECT_TRUE(*back == value) << name;
     }
   }
