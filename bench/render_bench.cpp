@@ -1,7 +1,8 @@
-// Render cost of the terminal backend. The benchmark runs the ncurses backend on a
-// pseudo-terminal whose master end it reads itself, and reports for each screen update
-// the bytes sent to the terminal, the cells that changed, bytes per changed cell and the
-// CPU time of the update. Usage: render_bench [repetitions] (default 500).
+// Render cost of the terminal backend. The benchmark runs the real backend (the screen
+// writer, with the terminal's capabilities from terminfo) on a pseudo-terminal whose
+// master end it reads itself, and reports for each screen update the bytes sent to the
+// terminal, the cells that changed, bytes per changed cell and the CPU time of the
+// update. Usage: render_bench [repetitions] (default 500).
 #include <pty.h>
 #include <poll.h>
 #include <unistd.h>
@@ -37,7 +38,7 @@ double cpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// An 80x25 pseudo-terminal: curses writes to the slave, the benchmark reads the master.
+// An 80x25 pseudo-terminal: the backend writes to the slave, the benchmark reads the master.
 class PtyPair {
  public:
   PtyPair() {
@@ -57,7 +58,7 @@ class PtyPair {
   std::FILE* out() const { return out_; }
   std::FILE* in() const { return in_; }
 
-  // The bytes curses has written since the last call: a marker is written behind them
+  // The bytes the backend has written since the last call: a marker is written behind them
   // and everything before it is read. (A pty buffers far more than one full screen.)
   long drain() {
     if (write(slave_, kSyncMarker.data(), kSyncMarker.size()) < 0) throw std::runtime_error("write failed");
@@ -92,7 +93,7 @@ struct Tally {
   double cpu = 0;
 };
 
-// Forwards to the curses backend and measures every present().
+// Forwards to the terminal backend and measures every present().
 class MeasuringTerminal : public Terminal {
  public:
   MeasuringTerminal(PtyPair& pty, const char* type) : pty_(pty), inner_(pty.out(), pty.in(), type) {}

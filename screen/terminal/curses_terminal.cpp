@@ -1,11 +1,11 @@
-// The ncursesw backend: renders code-page-437 cells with PC colours and decodes keys.
+// The terminal backend: the screen writer's bytes go straight to the terminal; curses
+// sets the terminal up, gives its capabilities and decodes keys, and never draws.
 #include "screen/terminal/curses_terminal.h"
 
 // The console header comes before curses, whose function-like macros clash with its names.
 #include "screen/console.h"
-#include "screen/cp437.h"
-#include "screen/terminal/ascii_glyphs.h"
 #include "screen/terminal/terminal_guard.h"
+#include "screen/terminal/terminfo_caps.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -16,13 +16,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <stdexcept>
 #include <string_view>
 
@@ -39,11 +39,63 @@ constexpr std::string_view kIdleMarker = "\033]777;idle\007";
 constexpr int kEscDelayMs = 25;
 
 bool g_cursesActive = false;
+// What gives the terminal back plain attributes and its cursor, kept ready for the
+// signal handlers (which may only write).
+int g_outputFd = -1;
+char g_restoreBytes[128];
+std::size_t g_restoreLength = 0;
+
+// Writes all of `bytes`; a terminal that has gone takes nothing more.
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
 
 void endCurses() {
   if (!g_cursesActive) return;
   g_cursesActive = false;
+  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
   endwin();
+}
+
+// Suspension by SIGTSTP from outside (Ctrl+Z is only a key in raw mode): curses' own
+// handler ends its mode, stops the process and, once continued, starts its mode again
+// and clears the screen. Around it the terminal gets plain attributes and its cursor
+// before, and a full redraw after.
+void (*g_cursesSuspend)(int) = nullptr;
+volatile std::sig_atomic_t g_resumed = 0;
+
+void onSuspend(int signal) {
+  if (!g_cursesActive || g_cursesSuspend == nullptr) {
+    std::signal(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);  // stops the process once this handler returns
+    return;
+  }
+  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
+  g_cursesSuspend(signal);
+  g_resumed = 1;
+}
+
+void wrapCursesSuspend() {
+  struct sigaction action {};
+  sigaction(SIGTSTP, nullptr, &action);
+  bool cursesHandles = !(action.sa_flags & SA_SIGINFO) && action.sa_handler != SIG_DFL &&
+                       action.sa_handler != SIG_IGN && action.sa_handler != onSuspend;
+  if (!cursesHandles) return;
+  g_cursesSuspend = action.sa_handler;
+  action.sa_handler = onSuspend;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+void keepRestoreBytes(int fd, const std::string& bytes) {
+  g_outputFd = fd;
+  g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
+  std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
 }
 
 bool envSet(const char* name) {
@@ -83,7 +135,7 @@ void bindKeyVariants() {
   }
 }
 
-// Holds back the signals that end a key wait (resize and stop requests) while it lives,
+// Holds back the signals that end a key wait (resize, stop and suspend requests) while it lives,
 // so that one arriving between the look at the input and the wait is not missed: the
 // wait (ppoll) lets them in atomically.
 class SignalsHeld {
@@ -91,7 +143,7 @@ class SignalsHeld {
   SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (int signal : {SIGWINCH, SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    for (int signal : {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&held, signal);
     sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -103,19 +155,10 @@ class SignalsHeld {
   sigset_t before_;
 };
 
-attr_t videoAttributes(const CellStyle& style) {
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.blink) attrs |= A_BLINK;
-  if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
-  return attrs;
-}
-
 }  // namespace
 
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* terminalType)
-    : out_(out), inputFd_(fileno(in)) {
+    : outputFd_(fileno(out)), inputFd_(fileno(in)) {
   installTerminalGuard(endCurses);
   screen_ = newterm(terminalType, out, in);
   if (screen_ == nullptr) {
@@ -124,37 +167,30 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   }
   set_term(screen_);
   active_ = g_cursesActive = true;
-  utf8_ = utf8Locale();
   testIdle_ = envSet("QUIZL_TEST_IDLE");
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
+  keyboard_ = newpad(1, 1);
+  keypad(keyboard_, TRUE);  // sends keypad-transmit, and with it curses' start-up output
+  intrflush(keyboard_, FALSE);
   set_escdelay(kEscDelayMs);
-  wtimeout(stdscr, 0);  // readKey waits with poll(); curses only takes what is there
-  startColours();
+  wtimeout(keyboard_, 0);  // readKey waits with poll(); curses only takes what is there
   findExtendedKeys();
+  TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), outputFd_);
+  colours_ = caps.palette != Palette::kMonochrome;
+  writer_.emplace(std::move(caps));
+  keepRestoreBytes(outputFd_, writer_->restoreSequence());
+  wrapCursesSuspend();
   tooSmall_ = LINES < kRows || COLS < kCols;
   if (tooSmall_) showSizeNotice();
+  else writer_->forgetScreen(LINES == kRows && COLS == kCols);
 }
 
 CursesTerminal::~CursesTerminal() {
   shutdown();
+  if (keyboard_ != nullptr) delwin(keyboard_);
   if (screen_ != nullptr) delscreen(screen_);
-}
-
-void CursesTerminal::startColours() {
-  colours_ = has_colors() && !envSet("NO_COLOR");
-  if (colours_) {
-    start_color();
-    use_default_colors();  // pair 0 stays the terminal's own: the reset after each update is shorter
-  }
-  palette_ = choosePalette(colours_, COLORS, COLOR_PAIRS);
-  for (int pair = 1; pair <= pairCount(palette_); ++pair) {
-    PairColours colours = pairColours(pair, palette_);
-    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground), static_cast<short>(colours.background));
-  }
 }
 
 void CursesTerminal::findExtendedKeys() {
@@ -177,58 +213,28 @@ void CursesTerminal::shutdown() {
 
 // --- output ------------------------------------------------------------------
 
-void CursesTerminal::drawCell(int row, int col) {
-  const Cell& cell = shown_.at(row, col);
-  CellStyle style = cellStyle(cell.attr, palette_);
-  attr_t attrs = videoAttributes(style);
-  std::uint8_t code = style.blank ? ' ' : cell.ch;
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(code)), L'\0'};
-  if (utf8_ && wcwidth(glyph[0]) == 1) {
-    cchar_t wide{};
-    setcchar(&wide, glyph, attrs, static_cast<short>(style.pair), nullptr);
-    mvwadd_wch(stdscr, row, col, &wide);
-    return;
-  }
-  AsciiGlyph ascii = asciiGlyph(code);
-  chtype ch = ascii.acs ? NCURSES_ACS(ascii.ch) : static_cast<unsigned char>(ascii.ch);
-  mvwaddch(stdscr, row, col, ch | attrs | COLOR_PAIR(style.pair));
+void CursesTerminal::send(std::string_view bytes) const {
+  if (!bytes.empty()) writeAll(outputFd_, bytes.data(), bytes.size());
 }
 
-void CursesTerminal::drawAll() {
-  werase(stdscr);
-  clearok(stdscr, TRUE);
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kCols; ++col) drawCell(row, col);
-}
-
-// Shows the cursor at its cell, or hides it and lets curses leave it where output ends.
-void CursesTerminal::placeCursor() {
-  curs_set(cursorShown_ ? 1 : 0);
-  leaveok(stdscr, cursorShown_ ? FALSE : TRUE);
-  if (cursorShown_ && CellGrid::contains(cursorRow_, cursorCol_)) wmove(stdscr, cursorRow_, cursorCol_);
-}
+void CursesTerminal::draw() { send(writer_->update(shown_, cursorShown_, cursorRow_, cursorCol_)); }
 
 void CursesTerminal::present(const CellGrid& grid, bool cursorShown, int row, int col) {
-  if (!active_) return;
-  if (tooSmall_ || !drawn_) {
-    shown_ = grid;  // drawn whole once the terminal is big enough
-  } else {
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c)
-        if (!(shown_.at(r, c) == grid.at(r, c))) {
-          shown_.at(r, c) = grid.at(r, c);
-          drawCell(r, c);
-        }
-  }
+  shown_ = grid;
   cursorShown_ = cursorShown;
   cursorRow_ = row;
   cursorCol_ = col;
-  if (tooSmall_) return;
-  if (!drawn_) drawAll();
-  drawn_ = true;
-  placeCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (!active_) return;
+  if (g_resumed) redrawAfterSuspension();
+  else if (!tooSmall_) draw();  // drawn whole once the terminal is big enough
+}
+
+void CursesTerminal::redrawAfterSuspension() {
+  g_resumed = 0;
+  idleAnnounced_ = false;
+  writer_->forgetTerminal(LINES == kRows && COLS == kCols);
+  if (tooSmall_) showSizeNotice();
+  else draw();
 }
 
 // --- input -------------------------------------------------------------------
@@ -240,8 +246,9 @@ int CursesTerminal::readKey(double timeoutSeconds) {
   bool inputSignalled = false;
   for (;;) {
     stopIfSignalled();
+    if (g_resumed) redrawAfterSuspension();
     wint_t read = 0;
-    int kind = wget_wch(stdscr, &read);
+    int kind = wget_wch(keyboard_, &read);
     if (kind != ERR) {
       idleAnnounced_ = false;
       inputSignalled = false;
@@ -291,8 +298,7 @@ bool CursesTerminal::waitForInput(double seconds, const sigset_t& during) {
 void CursesTerminal::announceIdle() {
   if (!testIdle_ || idleAnnounced_) return;
   idleAnnounced_ = true;
-  std::fflush(out_);
-  [[maybe_unused]] ssize_t written = write(fileno(out_), kIdleMarker.data(), kIdleMarker.size());
+  send(kIdleMarker);
 }
 
 void CursesTerminal::stopIfSignalled() const {
@@ -312,21 +318,15 @@ void CursesTerminal::onResize() {
     showSizeNotice();
     return;
   }
-  drawAll();
-  placeCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  writer_->forgetScreen(LINES == kRows && COLS == kCols);
+  draw();
 }
 
 void CursesTerminal::showSizeNotice() {
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
   std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(COLS) + " x " +
                        std::to_string(LINES) + ").";
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
-  curs_set(0);
-  wnoutrefresh(stdscr);
-  doupdate();
+  notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(COLS, 0))));
+  send(writer_->notice(notice));
 }
 
 }  // namespace qz

@@ -1,15 +1,20 @@
-// The terminal of the real machine: shows the cell grid and reads keys through ncursesw.
+// The terminal of the real machine: shows the cell grid through the screen writer and
+// reads keys through ncursesw, which is also where the terminal's capabilities come from.
 #pragma once
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/platform.h"
 #include "screen/terminal/cell_style.h"
 #include "screen/terminal/key_map.h"
+#include "screen/terminal/screen_writer.h"
 
-struct screen;  // curses' SCREEN
+struct screen;   // curses' SCREEN
+struct _win_st;  // curses' WINDOW
 
 namespace qz {
 
@@ -23,7 +28,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // Draws the cells that changed since the last call and refreshes once.
+  // Sends what changed since the last call in one write.
   void present(const CellGrid& grid, bool cursorShown, int row, int col) override;
   // Waits for a key. A terminal smaller than 25 x 80 (at start or after a resize) shows
   // a notice and takes no keys until it is enlarged; then the screen is drawn again.
@@ -37,11 +42,10 @@ class CursesTerminal : public Terminal {
   void shutdown() override;
 
  private:
-  void startColours();
   void findExtendedKeys();
-  void drawCell(int row, int col);
-  void drawAll();
-  void placeCursor();
+  void send(std::string_view bytes) const;
+  void draw();
+  void redrawAfterSuspension();
   int decode(int kind, unsigned codeOrChar);
   void onResize();
   void showSizeNotice();
@@ -49,17 +53,16 @@ class CursesTerminal : public Terminal {
   void announceIdle();
   void stopIfSignalled() const;
 
-  std::FILE* out_;
+  int outputFd_;
   int inputFd_;
   screen* screen_ = nullptr;
+  _win_st* keyboard_ = nullptr;  // a pad keys are read through: reading never makes curses draw
+  std::optional<ScreenWriter> writer_;
   bool active_ = false;
   bool colours_ = false;
-  bool utf8_ = false;
   bool testIdle_ = false;
   bool idleAnnounced_ = false;
   bool tooSmall_ = false;
-  bool drawn_ = false;  // something has been presented since the screen was last cleared
-  Palette palette_ = Palette::kMonochrome;
   ExtendedKeyCodes extended_;
   CellGrid shown_;
   bool cursorShown_ = false;

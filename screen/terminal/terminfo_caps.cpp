@@ -1,0 +1,51 @@
+// Terminfo strings, flags and numbers into the screen writer's capabilities.
+#include "screen/terminal/terminfo_caps.h"
+
+#include <curses.h>
+#include <term.h>
+#include <termios.h>
+
+#include <utility>
+
+namespace qz {
+namespace {
+
+std::string stringCap(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool flagCap(const char* name) { return tigetflag(name) > 0; }
+
+bool newlineReturns(int fd) {
+  termios modes{};
+  return tcgetattr(fd, &modes) != 0 || ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
+}
+
+}  // namespace
+
+TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd) {
+  TerminalCaps caps;
+  const std::pair<const char*, std::string TerminalCaps::*> strings[] = {
+      {"cup", &TerminalCaps::cup},     {"hpa", &TerminalCaps::hpa},     {"vpa", &TerminalCaps::vpa},
+      {"cuf", &TerminalCaps::cuf},     {"cub", &TerminalCaps::cub},     {"cuu", &TerminalCaps::cuu},
+      {"cud", &TerminalCaps::cud},     {"cuf1", &TerminalCaps::cuf1},   {"cub1", &TerminalCaps::cub1},
+      {"cuu1", &TerminalCaps::cuu1},   {"cud1", &TerminalCaps::cud1},   {"cr", &TerminalCaps::cr},
+      {"clear", &TerminalCaps::clear}, {"ech", &TerminalCaps::ech},     {"el", &TerminalCaps::el},
+      {"sgr0", &TerminalCaps::sgr0},   {"bold", &TerminalCaps::bold},   {"blink", &TerminalCaps::blink},
+      {"rev", &TerminalCaps::rev},     {"smul", &TerminalCaps::smul},   {"setaf", &TerminalCaps::setaf},
+      {"setab", &TerminalCaps::setab}, {"civis", &TerminalCaps::civis}, {"cnorm", &TerminalCaps::cnorm},
+      {"smacs", &TerminalCaps::smacs}, {"rmacs", &TerminalCaps::rmacs}, {"acsc", &TerminalCaps::acsc},
+  };
+  for (const auto& [name, member] : strings) caps.*member = stringCap(name);
+  if (caps.cud1 == "\n" && newlineReturns(fd)) caps.cud1.clear();
+  caps.bce = flagCap("bce");
+  caps.lastCellScrolls = flagCap("am") && !flagCap("xenl");
+  bool ansiColours = !caps.setaf.empty() && !caps.setab.empty();
+  caps.palette = choosePalette(wantColours && ansiColours, tigetnum("colors"), tigetnum("pairs"));
+  caps.utf8 = utf8;
+  return caps;
+}
+
+}  // namespace qz

@@ -1,0 +1,13 @@
+// Reads what the screen writer needs to know about the terminal from terminfo.
+#pragma once
+
+#include "screen/terminal/screen_writer.h"
+
+namespace qz {
+
+// The capabilities of the terminal curses has set up; `fd` is that terminal, whose
+// output modes say whether a newline also returns the carriage. `wantColours`: the
+// display may use colours (it gets them only when the terminal can set ANSI colours).
+TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd);
+
+}  // namespace qz
