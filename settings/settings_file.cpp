@@ -180,7 +180,7 @@ int readFile(const fs::path& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   bytes.clear();
-  char buffer[1 << 16];
+  char buffer[4096];  // a settings file is a few kilobytes
   int error = 0;
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

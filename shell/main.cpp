@@ -50,7 +50,9 @@ int run(qz::CursesTerminal& terminal) {
 }  // namespace
 
 int main() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set follows the user's locale: numbers are always read and
+  // written with a decimal point.
+  std::setlocale(LC_CTYPE, "");
   try {
     qz::CursesTerminal terminal;
     return run(terminal);
