@@ -1,10 +1,10 @@
-// Conversions between numbers and their text forms.
+// Conversions between numbers and their text forms (locale-independent: always a decimal point).
 #include "screen/number_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace qz {
 namespace {
@@ -22,9 +22,9 @@ std::string fixed(double number, int decimals) {
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(number * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  return buffer;
+  char buffer[400];  // room for any double in fixed notation
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+  return error == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
 }  // namespace
@@ -60,7 +60,10 @@ double textToNumber(std::string_view text) {
     }
   }
   if (!digits) return 0;
-  double value = std::strtod(number.c_str(), nullptr);
+  if (number.front() == '+') number.erase(0, 1);
+  if (number.back() == '.') number.pop_back();
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
   return value == 0 ? 0 : value;
 }
 
