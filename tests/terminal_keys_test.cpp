@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -176,6 +177,7 @@ TerminalCaps xtermCaps() {
   caps.rmacs = "\033(B";
   caps.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
   caps.bce = true;
+  caps.autoWrap = true;
   caps.palette = Palette::kSixteen;
   caps.utf8 = true;
   return caps;
@@ -249,8 +251,10 @@ TEST(ScreenWriter, ChangesBecomeTheShortestBytes) {
        "\n\033[93;41mA\033[47mB"},
       {"a move to another row writes over that row's cells", {{3, 1, "xy", kWhiteOnBlue}},
        {{2, 0, "A", kWhiteOnBlue}, {3, 3, "B", kWhiteOnBlue}}, "\033[A\rA\nxyB"},
+      {"after the last column the next glyph wraps to the next row", {},
+       {{5, 79, "X", kWhiteOnBlue}, {6, 0, "Y", kWhiteOnBlue}}, "\033[6;80HXY"},
       {"after the last column the cursor is addressed again", {},
-       {{5, 79, "X", kWhiteOnBlue}, {6, 0, "Y", kWhiteOnBlue}}, "\033[6;80HX\033[7;1HY"},
+       {{5, 79, "X", kWhiteOnBlue}, {6, 1, "Y", kWhiteOnBlue}}, "\033[6;80HX\033[7;2HY"},
       {"glyphs in UTF-8", {}, {{1, 0, "\xC9\xCD\xB1\xF6", kWhiteOnBlue}}, "\n\u2554\u2550\u2592\u00F7"},
   };
   for (const Case& c : cases) {
@@ -333,27 +337,36 @@ TEST(ScreenWriter, NoticeClearsInPlainColoursAndTheNextUpdateDrawsEverything) {
             "\033[?25l\033(B\033[0;97;44m\033[H\033[2J\033[4;4H\033[93;41mTEXT");
 }
 
-TEST(ScreenWriter, TerminfoGivesTheSameCapabilities) {
+// A terminal type's capabilities from its terminfo entry (not a terminal: the fd is -1).
+std::optional<TerminalCaps> terminfoCaps(const char* type, bool wantColours, bool utf8) {
   int error = 0;
-  ASSERT_EQ(setupterm("xterm-256color", -1, &error), OK);
-  TerminalCaps loaded = loadTerminalCaps(true, true, -1);
-  TerminalCaps expected = xtermCaps();
-  EXPECT_EQ(loaded.cup, expected.cup);
-  EXPECT_EQ(loaded.setaf, expected.setaf);
-  EXPECT_EQ(loaded.ech, expected.ech);
-  EXPECT_EQ(loaded.sgr0, expected.sgr0);
-  EXPECT_EQ(loaded.acsc, expected.acsc);
-  EXPECT_EQ(loaded.cud1, "") << "a newline that may return the carriage is no move down";
-  EXPECT_TRUE(loaded.bce);
-  EXPECT_FALSE(loaded.lastCellScrolls);
-  EXPECT_EQ(loaded.palette, Palette::kSixteen);
-  EXPECT_EQ(loadTerminalCaps(false, true, -1).palette, Palette::kMonochrome);
+  if (setupterm(type, -1, &error) != OK) return std::nullopt;
+  TerminalCaps caps = loadTerminalCaps(wantColours, utf8, -1);
+  del_curterm(cur_term);
+  return caps;
+}
 
-  ASSERT_EQ(setupterm("xterm-mono", -1, &error), OK);
-  TerminalCaps mono = loadTerminalCaps(true, false, -1);
-  EXPECT_EQ(mono.palette, Palette::kMonochrome);
-  EXPECT_FALSE(mono.bce);
-  EXPECT_EQ(mono.smacs, "\016");
+TEST(ScreenWriter, TerminfoGivesTheSameCapabilities) {
+  std::optional<TerminalCaps> loaded = terminfoCaps("xterm-256color", true, true);
+  ASSERT_TRUE(loaded.has_value());
+  TerminalCaps expected = xtermCaps();
+  EXPECT_EQ(loaded->cup, expected.cup);
+  EXPECT_EQ(loaded->setaf, expected.setaf);
+  EXPECT_EQ(loaded->ech, expected.ech);
+  EXPECT_EQ(loaded->sgr0, expected.sgr0);
+  EXPECT_EQ(loaded->acsc, expected.acsc);
+  EXPECT_EQ(loaded->cud1, "") << "a newline that may return the carriage is no move down";
+  EXPECT_TRUE(loaded->bce);
+  EXPECT_TRUE(loaded->autoWrap);
+  EXPECT_FALSE(loaded->lastCellScrolls);
+  EXPECT_EQ(loaded->palette, Palette::kSixteen);
+  EXPECT_EQ(terminfoCaps("xterm-256color", false, true)->palette, Palette::kMonochrome);
+
+  std::optional<TerminalCaps> mono = terminfoCaps("xterm-mono", true, false);
+  ASSERT_TRUE(mono.has_value());
+  EXPECT_EQ(mono->palette, Palette::kMonochrome);
+  EXPECT_FALSE(mono->bce);
+  EXPECT_EQ(mono->smacs, "\016");
 }
 
 }  // namespace

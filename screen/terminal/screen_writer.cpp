@@ -228,6 +228,7 @@ void ScreenWriter::forgetScreen(bool exactSize) {
   screenKnown_ = false;
   exactSize_ = exactSize;
   cursor_.reset();
+  wrapsTo_.reset();
 }
 
 void ScreenWriter::forgetTerminal(bool exactSize) {
@@ -262,6 +263,7 @@ void ScreenWriter::repaintStart(const CellGrid& grid) {
   }
   out_ += caps_.clear;
   cursor_ = Position{0, 0};
+  wrapsTo_.reset();
   if (fill >= 0) std::fill(shown_.begin(), shown_.end(), static_cast<Key>(kBlank) | static_cast<Key>(fill) << 8);
 }
 
@@ -313,19 +315,26 @@ int ScreenWriter::eraseRun(int row, int col, const RowKeys& want) {
 }
 
 void ScreenWriter::writeCell(int row, int col, Key key) {
-  moveTo(row, col);
+  if (wrapsTo_ != Position{row, col}) moveTo(row, col);
   usePen(pens_[keyAttr(key)]);
   const Glyph& glyph = glyphs_[keyCode(key)];
   useLineDrawing(glyph.lineDrawing);
   out_ += glyph.bytes;
   shown(row, col) = key;
-  // After the last column the cursor waits to wrap; where it is then differs by terminal.
-  if (col < kLastCol) cursor_ = Position{row, col + 1};
-  else cursor_.reset();
+  wrapsTo_.reset();
+  if (col < kLastCol) {
+    cursor_ = Position{row, col + 1};
+    return;
+  }
+  // After the last column the cursor waits to wrap, and where it stands differs by
+  // terminal; the next glyph, though, goes at the start of the next row.
+  cursor_.reset();
+  if (caps_.autoWrap && row < kLastRow) wrapsTo_ = Position{row + 1, 0};
 }
 
 void ScreenWriter::moveTo(int row, int col) {
   Position to{row, col};
+  wrapsTo_.reset();
   if (cursor_ == to) return;
   out_ += bestMove(cursor_, to);
   cursor_ = to;

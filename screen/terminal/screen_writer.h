@@ -27,6 +27,7 @@ struct TerminalCaps {
   std::string civis, cnorm;
   std::string smacs, rmacs, acsc;     // line-drawing set and its map
   bool bce = false;                   // erasing paints the current background colour
+  bool autoWrap = false;              // am: a glyph after the last column goes on at the next row
   bool lastCellScrolls = false;       // writing the bottom-right cell scrolls (am without xenl)
   Palette palette = Palette::kMonochrome;
   bool utf8 = true;                   // glyphs as UTF-8; otherwise ASCII and the line-drawing set
@@ -126,7 +127,8 @@ class ScreenWriter {
   bool exactSize_ = false;
   std::optional<Pen> pen_;           // the attributes the terminal writes with; unknown at first
   std::optional<bool> lineDrawing_;  // whether the line-drawing set is on
-  std::optional<Position> cursor_;   // where the next glyph goes
+  std::optional<Position> cursor_;   // where the cursor is
+  std::optional<Position> wrapsTo_;  // where a glyph goes after one in the last column
   std::optional<bool> cursorVisible_;
   std::optional<std::string> noticeShown_;  // the notice on the screen, until the next update
   std::string out_;

@@ -41,7 +41,8 @@ TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd) {
   for (const auto& [name, member] : strings) caps.*member = stringCap(name);
   if (caps.cud1 == "\n" && newlineReturns(fd)) caps.cud1.clear();
   caps.bce = flagCap("bce");
-  caps.lastCellScrolls = flagCap("am") && !flagCap("xenl");
+  caps.autoWrap = flagCap("am");
+  caps.lastCellScrolls = caps.autoWrap && !flagCap("xenl");
   bool ansiColours = !caps.setaf.empty() && !caps.setab.empty();
   caps.palette = choosePalette(wantColours && ansiColours, tigetnum("colors"), tigetnum("pairs"));
   caps.utf8 = utf8;
