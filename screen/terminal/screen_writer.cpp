@@ -6,6 +6,7 @@
 #include <term.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -104,10 +105,8 @@ void addRepeated(std::vector<std::string>& options, const std::string& step, int
 
 }  // namespace
 
-ScreenWriter::Parameterised::Parameterised(std::string format, int values)
-    : format_(withoutPadding(std::move(format))),
-      made_(static_cast<std::size_t>(values)),
-      done_(static_cast<std::size_t>(values)) {}
+ScreenWriter::Parameterised::Parameterised(std::string format, int cacheSize)
+    : format_(withoutPadding(std::move(format))), cache_(static_cast<std::size_t>(cacheSize)) {}
 
 const std::string& ScreenWriter::Parameterised::operator()(int value) const { return made(value, value, 0); }
 
@@ -115,16 +114,13 @@ const std::string& ScreenWriter::Parameterised::operator()(int row, int col) con
   return made(row * kCols + col, row, col);
 }
 
-const std::string& ScreenWriter::Parameterised::made(int index, int first, int second) const {
-  static const std::string kNone;
-  if (index < 0 || static_cast<std::size_t>(index) >= made_.size() || format_.empty()) return kNone;
-  auto at = static_cast<std::size_t>(index);
-  if (!done_[at]) {
-    const char* text = tiparm(format_.c_str(), first, second);
-    made_[at] = text ? withoutPadding(text) : std::string();
-    done_[at] = true;
+const std::string& ScreenWriter::Parameterised::made(int key, int first, int second) const {
+  Entry& entry = cache_[static_cast<std::size_t>(key) % cache_.size()];
+  if (entry.key != key) {
+    const char* text = format_.empty() ? nullptr : tiparm(format_.c_str(), first, second);
+    entry = {key, text ? withoutPadding(text) : std::string()};
   }
-  return made_[at];
+  return entry.text;
 }
 
 ScreenWriter::ScreenWriter(TerminalCaps caps) : caps_(std::move(caps)), shown_(kRows * kCols, kUnknown) {
@@ -132,8 +128,8 @@ ScreenWriter::ScreenWriter(TerminalCaps caps) : caps_(std::move(caps)), shown_(k
                             &caps_.sgr0, &caps_.bold, &caps_.blink, &caps_.rev, &caps_.smul, &caps_.civis,
                             &caps_.cnorm, &caps_.smacs, &caps_.rmacs})
     *text = withoutPadding(std::move(*text));
-  constexpr int kSteps = kCols + 1;
-  cup_ = Parameterised(caps_.cup, kRows * kCols);
+  constexpr int kAddresses = 64, kSteps = 16, kColours = 16;
+  cup_ = Parameterised(caps_.cup, kAddresses);
   hpa_ = Parameterised(caps_.hpa, kSteps);
   vpa_ = Parameterised(caps_.vpa, kSteps);
   cuf_ = Parameterised(caps_.cuf, kSteps);
@@ -141,8 +137,8 @@ ScreenWriter::ScreenWriter(TerminalCaps caps) : caps_(std::move(caps)), shown_(k
   cuu_ = Parameterised(caps_.cuu, kSteps);
   cud_ = Parameterised(caps_.cud, kSteps);
   ech_ = Parameterised(caps_.ech, kSteps);
-  setaf_ = Parameterised(caps_.setaf, 16);
-  setab_ = Parameterised(caps_.setab, 16);
+  setaf_ = Parameterised(caps_.setaf, kColours);
+  setab_ = Parameterised(caps_.setab, kColours);
   buildStyles();
   buildGlyphs();
 }
@@ -155,8 +151,8 @@ void ScreenWriter::buildStyles() {
     Pen pen{.bold = style.bold, .blink = style.blink, .reverse = style.reverse, .underline = style.underline};
     if (style.pair > 0) {
       PairColours colours = pairColours(style.pair, caps_.palette);
-      pen.fg = colours.foreground;
-      pen.bg = colours.background;
+      pen.fg = static_cast<std::int8_t>(colours.foreground);
+      pen.bg = static_cast<std::int8_t>(colours.background);
     }
     pens_[attr] = pen;
     blank_[attr] = style.blank;
@@ -173,25 +169,25 @@ void ScreenWriter::buildGlyphs() {
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
     Glyph& glyph = glyphs_[code];
+    std::string bytes;
     if (caps_.utf8) {
-      glyph.bytes = cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+      bytes = cp437ToUtf8(std::string(1, static_cast<char>(byte)));
     } else if (AsciiGlyph ascii = asciiGlyph(byte); !ascii.acs) {
-      glyph.bytes = std::string(1, ascii.ch);
+      bytes = std::string(1, ascii.ch);
     } else {
       std::size_t at = 0;
       while (at + 1 < caps_.acsc.size() && caps_.acsc[at] != ascii.ch) at += 2;
-      bool mapped = at + 1 < caps_.acsc.size() && !caps_.smacs.empty() && !caps_.rmacs.empty();
-      glyph = mapped ? Glyph{std::string(1, caps_.acsc[at + 1]), true}
-                     : Glyph{std::string(1, lineDrawingStandIn(ascii.ch)), false};
+      glyph.lineDrawing = at + 1 < caps_.acsc.size() && !caps_.smacs.empty() && !caps_.rmacs.empty();
+      bytes = std::string(1, glyph.lineDrawing ? caps_.acsc[at + 1] : lineDrawingStandIn(ascii.ch));
     }
-    bool blank = glyph.bytes == " " && !glyph.lineDrawing;
+    glyph.size = static_cast<std::uint8_t>(bytes.copy(glyph.bytes, sizeof glyph.bytes));
+    bool blank = bytes == " " && !glyph.lineDrawing;
     displayCode_[code] = blank ? static_cast<std::uint8_t>(kBlank) : byte;
   }
 }
 
 ScreenWriter::Key ScreenWriter::keyOf(const Cell& cell) const {
-  Key code = blank_[cell.attr] ? kBlank : displayCode_[cell.ch];
-  return code | static_cast<Key>(canonical_[cell.attr]) << 8;
+  return makeKey(blank_[cell.attr] ? kBlank : displayCode_[cell.ch], canonical_[cell.attr]);
 }
 
 // Blanks in this attribute can be erased instead of written: erasing paints the
@@ -211,7 +207,7 @@ std::string ScreenWriter::update(const CellGrid& grid, bool cursorShown, int row
   if (everyRow) repaintStart(grid);
   RowKeys want;
   for (int r = 0; r < kRows; ++r) {
-    if (!everyRow && std::equal(&grid.at(r, 0), &grid.at(r, 0) + kCols, &lastGrid_.at(r, 0))) continue;
+    if (!everyRow && std::memcmp(&grid.at(r, 0), &lastGrid_.at(r, 0), kCols * sizeof(Cell)) == 0) continue;
     for (int c = 0; c < kCols; ++c) want[static_cast<std::size_t>(c)] = keyOf(grid.at(r, c));
     drawRow(r, want);
   }
@@ -264,7 +260,7 @@ void ScreenWriter::repaintStart(const CellGrid& grid) {
   out_ += caps_.clear;
   cursor_ = Position{0, 0};
   wrapsTo_.reset();
-  if (fill >= 0) std::fill(shown_.begin(), shown_.end(), static_cast<Key>(kBlank) | static_cast<Key>(fill) << 8);
+  if (fill >= 0) std::fill(shown_.begin(), shown_.end(), makeKey(kBlank, fill));
 }
 
 void ScreenWriter::drawRow(int row, const RowKeys& want) {
@@ -319,7 +315,7 @@ void ScreenWriter::writeCell(int row, int col, Key key) {
   usePen(pens_[keyAttr(key)]);
   const Glyph& glyph = glyphs_[keyCode(key)];
   useLineDrawing(glyph.lineDrawing);
-  out_ += glyph.bytes;
+  out_ += glyph.text();
   shown(row, col) = key;
   wrapsTo_.reset();
   if (col < kLastCol) {
@@ -389,7 +385,7 @@ std::optional<std::string> ScreenWriter::rewritten(Position from, int col) const
     if (key == kUnknown || !(pens_[keyAttr(key)] == *pen_)) return std::nullopt;
     const Glyph& glyph = glyphs_[keyCode(key)];
     if (glyph.lineDrawing != *lineDrawing_) return std::nullopt;
-    bytes += glyph.bytes;
+    bytes += glyph.text();
     if (bytes.size() > 8) return std::nullopt;
   }
   return bytes;

@@ -15,6 +15,8 @@
 
 namespace qz {
 
+static_assert(sizeof(Cell) == 2, "rows of cells are compared as bytes");
+
 // What the writer knows of the terminal: terminfo strings by their terminfo names (empty
 // when the terminal lacks one; parameterised ones are terminfo formats) and flags.
 struct TerminalCaps {
@@ -59,41 +61,48 @@ class ScreenWriter {
   // How a canonical attribute shows: colours (curses numbers, -1 the terminal's default)
   // and video attributes.
   struct Pen {
-    int fg = -1, bg = -1;
+    std::int8_t fg = -1, bg = -1;
     bool bold = false, blink = false, reverse = false, underline = false;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   struct Glyph {
-    std::string bytes;
+    char bytes[4] = {};  // UTF-8 of one character: at most 3 bytes here
+    std::uint8_t size = 0;
     bool lineDrawing = false;
+    std::string_view text() const { return {bytes, size}; }
   };
   struct Position {
     int row, col;
     friend bool operator==(const Position&, const Position&) = default;
   };
-  // A parameterised capability; each expansion is made once (terminfo formats are slow
-  // to interpret, and the same moves and colours come back all the time).
+  // A parameterised capability with a small cache of its expansions (terminfo formats
+  // are slow to interpret, and the same moves and colours come back all the time).
   class Parameterised {
    public:
     Parameterised() = default;
-    Parameterised(std::string format, int values);
+    Parameterised(std::string format, int cacheSize);
     bool empty() const { return format_.empty(); }
-    const std::string& operator()(int value) const;           // value in [0, values)
-    const std::string& operator()(int row, int col) const;    // a cell; values = kRows * kCols
+    const std::string& operator()(int value) const;
+    const std::string& operator()(int row, int col) const;  // a cursor address
    private:
-    const std::string& made(int index, int first, int second) const;
+    struct Entry {
+      int key = -1;
+      std::string text;
+    };
+    const std::string& made(int key, int first, int second) const;
     std::string format_;
-    mutable std::vector<std::string> made_;
-    mutable std::vector<bool> done_;
+    mutable std::vector<Entry> cache_;  // direct-mapped: key modulo its size
   };
-  // A cell as shown: display code in bits 0-7, canonical attribute in bits 8-15.
-  using Key = std::uint32_t;
+  // A cell as shown: display code in bits 0-7, canonical attribute in bits 8-15. Display
+  // code 0 does not occur (code 0 shows as a blank), so key 0 marks a cell not known.
+  using Key = std::uint16_t;
   using RowKeys = std::array<Key, kCols>;
-  static constexpr Key kUnknown = 0xFFFFFFFF;
+  static constexpr Key kUnknown = 0;
 
   void buildStyles();
   void buildGlyphs();
   Key keyOf(const Cell& cell) const;
+  static Key makeKey(int code, int attr) { return static_cast<Key>(code | attr << 8); }
   static int keyCode(Key key) { return static_cast<int>(key & 0xFF); }
   static int keyAttr(Key key) { return static_cast<int>(key >> 8); }
   bool erasable(int attr) const;
