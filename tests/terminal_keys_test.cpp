@@ -264,16 +264,16 @@ TEST(ScreenWriter, ChangesBecomeTheShortestBytes) {
   }
 }
 
-TEST(ScreenWriter, HighlightMovingBackAndForthSetsOneColourPerMove) {
+TEST(ScreenWriter, AHighlightMoveSetsOneColourByStartingWithTheRowInThePensColour) {
   const std::string plain = " A - ADDITION          ", lit = " B - SUBTRACTION       ";
-  // In a window whose right frame stands at column 50.
+  // In a window whose right frame stands at column 50; the frame is written last, so the
+  // pen is white on blue and the cursor after the frame on row 5.
   WriterRig rig({{4, 27, plain + "\xBA", kWhiteOnBlue}, {5, 27, lit, kYellowOnGrey}, {5, 50, "\xBA", kWhiteOnBlue}});
   auto down = [&] { return rig.change({{4, 27, plain, kYellowOnGrey}, {5, 27, lit, kWhiteOnBlue}}); };
   auto up = [&] { return rig.change({{4, 27, plain, kWhiteOnBlue}, {5, 27, lit, kYellowOnGrey}}); };
-  EXPECT_EQ(down(), "\033[5;28H\033[93;47m A - ADDITION\033[10X\n\033[28G\033[97;44m B - SUBTRACTION\033[7X");
-  EXPECT_EQ(up(), "\033[5;28H A - ADDITION\033[10X\n\033[28G\033[93;47m B - SUBTRACTION\033[7X")
-      << "the first run keeps the colour the last one left";
-  EXPECT_EQ(down(), "\033[5;28H A - ADDITION\033[10X\n\033[28G\033[97;44m B - SUBTRACTION\033[7X");
+  EXPECT_EQ(down(), "\033[28G B - SUBTRACTION\033[7X\033[5;28H\033[93;47m A - ADDITION\033[10X");
+  EXPECT_EQ(up(), "\n\033[28G B - SUBTRACTION\033[7X\033[5;28H\033[97;44m A - ADDITION\033[10X");
+  EXPECT_EQ(down(), "\n\033[28G B - SUBTRACTION\033[7X\033[5;28H\033[93;47m A - ADDITION\033[10X");
 }
 
 TEST(ScreenWriter, FirstUpdateClearsInTheCommonestBlankOnlyWhenTheTerminalIsExactlyTheGridsSize) {

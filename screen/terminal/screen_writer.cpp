@@ -205,12 +205,15 @@ std::string ScreenWriter::update(const CellGrid& grid, bool cursorShown, int row
   if (!showCursor) hideCursor();
   bool everyRow = !screenKnown_;
   if (everyRow) repaintStart(grid);
-  RowKeys want;
+  std::array<RowKeys, kRows> want;
+  std::vector<int> rows;  // the rows that may have changed, top to bottom
   for (int r = 0; r < kRows; ++r) {
     if (!everyRow && std::memcmp(&grid.at(r, 0), &lastGrid_.at(r, 0), kCols * sizeof(Cell)) == 0) continue;
-    for (int c = 0; c < kCols; ++c) want[static_cast<std::size_t>(c)] = keyOf(grid.at(r, c));
-    drawRow(r, want);
+    for (int c = 0; c < kCols; ++c) want[r][static_cast<std::size_t>(c)] = keyOf(grid.at(r, c));
+    rows.push_back(r);
   }
+  startInThePensColour(rows, want);
+  for (int r : rows) drawRow(r, want[static_cast<std::size_t>(r)]);
   lastGrid_ = grid;
   if (showCursor) {
     moveTo(row, col);
@@ -218,6 +221,25 @@ std::string ScreenWriter::update(const CellGrid& grid, bool cursorShown, int row
     cursorVisible_ = true;
   }
   return std::move(out_);
+}
+
+// When the first change is in another colour than the pen but a later row's first
+// change is in the pen's colour, that row goes first: a highlight moving between two
+// rows then costs one colour change, not two.
+void ScreenWriter::startInThePensColour(std::vector<int>& rows, const std::array<RowKeys, kRows>& want) const {
+  if (!pen_ || rows.size() < 2) return;
+  auto firstChangeInPen = [&](int row) -> std::optional<bool> {
+    const RowKeys& keys = want[static_cast<std::size_t>(row)];
+    for (int c = 0; c < kCols; ++c)
+      if (keys[static_cast<std::size_t>(c)] != shown(row, c)) return pens_[keyAttr(keys[static_cast<std::size_t>(c)])] == *pen_;
+    return std::nullopt;
+  };
+  if (firstChangeInPen(rows.front()) != false) return;
+  for (auto row = rows.begin() + 1; row != rows.end(); ++row)
+    if (firstChangeInPen(*row) == true) {
+      std::rotate(rows.begin(), row, row + 1);
+      return;
+    }
 }
 
 void ScreenWriter::forgetScreen(bool exactSize) {

@@ -110,6 +110,7 @@ class ScreenWriter {
   Key shown(int row, int col) const { return shown_[static_cast<std::size_t>(row * kCols + col)]; }
 
   void repaintStart(const CellGrid& grid);
+  void startInThePensColour(std::vector<int>& rows, const std::array<RowKeys, kRows>& want) const;
   void drawRow(int row, const RowKeys& want);
   int eraseRun(int row, int col, const RowKeys& want);
   void writeCell(int row, int col, Key key);
