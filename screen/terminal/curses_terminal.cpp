@@ -135,9 +135,9 @@ void bindKeyVariants() {
   }
 }
 
-// Holds back the signals that end a key wait (resize, stop and suspend requests) while it lives,
-// so that one arriving between the look at the input and the wait is not missed: the
-// wait (ppoll) lets them in atomically.
+// Holds back the signals that end a key wait (resize, stop and suspend requests) while
+// it lives, so that one arriving between the look at the input and the wait is not
+// missed: the wait (ppoll) lets them in atomically.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -178,6 +178,10 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   wtimeout(keyboard_, 0);  // readKey waits with poll(); curses only takes what is there
   findExtendedKeys();
   TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), outputFd_);
+  if (caps.cup.empty()) {
+    shutdown();
+    throw std::runtime_error(std::string("the terminal type \"") + termname() + "\" cannot place the cursor");
+  }
   colours_ = caps.palette != Palette::kMonochrome;
   writer_.emplace(std::move(caps));
   keepRestoreBytes(outputFd_, writer_->restoreSequence());

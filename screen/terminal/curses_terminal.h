@@ -22,7 +22,7 @@ class CursesTerminal : public Terminal {
  public:
   // Starts curses on the process's own terminal. `terminalType` null means $TERM; the
   // streams are for programs that drive another terminal (the render benchmark).
-  // Throws std::runtime_error when the terminal type is unknown.
+  // Throws std::runtime_error when the terminal type is unknown or cannot place the cursor.
   explicit CursesTerminal(std::FILE* out = stdout, std::FILE* in = stdin, const char* terminalType = nullptr);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;

@@ -231,7 +231,7 @@ void ScreenWriter::startInThePensColour(std::vector<int>& rows, const std::array
   auto firstChangeInPen = [&](int row) -> std::optional<bool> {
     const RowKeys& keys = want[static_cast<std::size_t>(row)];
     for (int c = 0; c < kCols; ++c)
-      if (keys[static_cast<std::size_t>(c)] != shown(row, c)) return pens_[keyAttr(keys[static_cast<std::size_t>(c)])] == *pen_;
+      if (Key key = keys[static_cast<std::size_t>(c)]; key != shown(row, c)) return pens_[keyAttr(key)] == *pen_;
     return std::nullopt;
   };
   if (firstChangeInPen(rows.front()) != false) return;
