@@ -21,18 +21,6 @@ using pty::PtySession;
 using pty::SessionOptions;
 namespace fs = std::filesystem;
 
-// The text of `length` cells from (row, col), as UTF-8.
-std::string textAt(const PtySession& session, int row, int col, int length) {
-  std::string text;
-  for (int c = col; c < col + length; ++c) text += session.cell(row, c).text;
-  return text;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A directory holding a SYS.CFG of the first-run defaults (colour, no printer) with changes.
 class PreparedDir {
  public:
@@ -50,7 +38,7 @@ class PreparedDir {
   }
   ~PreparedDir() { fs::remove_all(dir_); }
   const fs::path& path() const { return dir_; }
-  std::string settingsFile() const { return readFile(dir_ / "SYS.CFG"); }
+  std::string settingsFile() const { return pty::readFileBytes(dir_ / "SYS.CFG"); }
   std::string savedText(const std::string& name) const {
     for (const SettingsRecord& r : decodeSettings(settingsFile()))
       if (r.name == name && std::holds_alternative<std::string>(r.value)) return std::get<std::string>(r.value);
@@ -85,7 +73,7 @@ void escape(PtySession& session) {
 
 // The expected answer of the addition problem shown at row 10 from column 28.
 int additionAnswer(const PtySession& session) {
-  std::istringstream in(textAt(session, 10, 28, 20));
+  std::istringstream in(session.text(10, 28, 20));
   int a = -1, b = -1;
   std::string sign;
   in >> a >> sign >> b;
@@ -96,7 +84,7 @@ int additionAnswer(const PtySession& session) {
 // Starts the program on the prepared directory and waits for the main screen.
 void startAtMainScreen(PtySession& session) {
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
 }
 
 void leaveProgram(PtySession& session) {
@@ -116,23 +104,23 @@ TEST(EndToEndDrill, WonPrizeGamePutsTheWinnerOnTheBoardAndIntoTheSettingsFile) {
   startAtMainScreen(session);
   send(session, "a");
   send(session, "c");
-  ASSERT_EQ(textAt(session, 13, 12, 53), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ")
+  ASSERT_EQ(session.text(13, 12, 53), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ")
       << session.screenDump();
-  ASSERT_EQ(textAt(session, 19, 12, 46), "NUMBER RANGE:    FIRST: 1 -12    SECOND: 0 -9 ");
+  ASSERT_EQ(session.text(19, 12, 46), "NUMBER RANGE:    FIRST: 1 -12    SECOND: 0 -9 ");
   send(session, " ");
   for (int problem = 1; problem <= 2; ++problem) {
-    ASSERT_EQ(textAt(session, 2, 3, 12), "PROBLEM #: " + std::to_string(problem)) << session.screenDump();
+    ASSERT_EQ(session.text(2, 3, 12), "PROBLEM #: " + std::to_string(problem)) << session.screenDump();
     send(session, std::to_string(additionAnswer(session)));
     enter(session);
   }
-  ASSERT_EQ(textAt(session, 17, 25, 30), "YOU WIN A EXTRA HOUR OF TV    ") << session.screenDump();
-  const std::string timeUsed = textAt(session, 4, 9, 5);
+  ASSERT_EQ(session.text(17, 25, 30), "YOU WIN A EXTRA HOUR OF TV    ") << session.screenDump();
+  const std::string timeUsed = session.text(4, 9, 5);
   send(session, "KIM");
   enter(session);
 
   const std::string line = "KIM               ADDITION      2          5    1-12/ 0- 9    " + timeUsed;
-  EXPECT_EQ(textAt(session, 15, 5, 67), line) << session.screenDump();
-  EXPECT_EQ(textAt(session, 16, 5, 15), "NONE YET       ");
+  EXPECT_EQ(session.text(15, 5, 67), line) << session.screenDump();
+  EXPECT_EQ(session.text(16, 5, 15), "NONE YET       ");
   EXPECT_EQ(dir.savedText("SV_NAME1"), line);
   EXPECT_EQ(dir.savedText("SV_NAME2"), "NONE YET       ");
   leaveProgram(session);
@@ -148,10 +136,10 @@ TEST(EndToEndDrill, EscInAPrizeGameLeavesTheSettingsFileUntouched) {
   send(session, " ");
   send(session, std::to_string(additionAnswer(session)));
   enter(session);
-  ASSERT_EQ(textAt(session, 2, 3, 12), "PROBLEM #: 2") << session.screenDump();
+  ASSERT_EQ(session.text(2, 3, 12), "PROBLEM #: 2") << session.screenDump();
   escape(session);
-  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-  EXPECT_EQ(textAt(session, 15, 5, 15), "NONE YET       ");
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  EXPECT_EQ(session.text(15, 5, 15), "NONE YET       ");
   leaveProgram(session);
   EXPECT_EQ(dir.settingsFile(), before);
 }
@@ -163,11 +151,11 @@ TEST(EndToEndDrill, ShowAllStepsThroughItsProblemsInOrder) {
   send(session, "c");
   send(session, "a");
   for (const char* shown : {"1 x 3 =  3 ", "2 x 3 =  6 ", "1 x 4 =  4 ", "2 x 4 =  8 "}) {
-    EXPECT_EQ(textAt(session, 10, 25, 11), shown) << session.screenDump();
-    EXPECT_EQ(textAt(session, 16, 27, 25), "Press any key to continue");
+    EXPECT_EQ(session.text(10, 25, 11), shown) << session.screenDump();
+    EXPECT_EQ(session.text(16, 27, 25), "Press any key to continue");
     send(session, " ");
   }
-  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   leaveProgram(session);
 }
 
@@ -178,17 +166,17 @@ TEST(EndToEndDrill, UnlimitedGameRevealsTheAnswerAfterTheThirdWrongOne) {
   send(session, "a");
   send(session, "b");
   for (int wrong = 1; wrong <= 3; ++wrong) {
-    ASSERT_EQ(textAt(session, 10, 28, 8), "4 + 5 = ") << session.screenDump();
+    ASSERT_EQ(session.text(10, 28, 8), "4 + 5 = ") << session.screenDump();
     send(session, "7");
     enter(session);
   }
-  EXPECT_EQ(textAt(session, 17, 28, 20), "CORRECT ANSWER IS: 9") << session.screenDump();
-  EXPECT_EQ(textAt(session, 24, 67, 11), "<Esc> -EXIT");
+  EXPECT_EQ(session.text(17, 28, 20), "CORRECT ANSWER IS: 9") << session.screenDump();
+  EXPECT_EQ(session.text(24, 67, 11), "<Esc> -EXIT");
   send(session, " ");
-  EXPECT_EQ(textAt(session, 17, 28, 20), std::string(20, ' ')) << session.screenDump();
-  EXPECT_EQ(textAt(session, 23, 67, 11), "<F1>  -HELP");
+  EXPECT_EQ(session.text(17, 28, 20), std::string(20, ' ')) << session.screenDump();
+  EXPECT_EQ(session.text(23, 67, 11), "<F1>  -HELP");
   escape(session);
-  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   leaveProgram(session);
 }
 

@@ -15,12 +15,6 @@ using pty::PtySession;
 using pty::SessionOptions;
 namespace fs = std::filesystem;
 
-std::string textAt(const PtySession& session, int row, int col, int length) {
-  std::string text;
-  for (int c = col; c < col + length; ++c) text += session.cell(row, c).text;
-  return text;
-}
-
 // A play directory with a SYS.CFG of the first-run defaults, colour, and the printer answer.
 struct PlayDir {
   TempWorkDir dir;
@@ -50,14 +44,14 @@ void press(PtySession& session, VTermKey key) {
 
 void startAtMainScreen(PtySession& session) {
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
 }
 
 void openEditor(PtySession& session) {
   send(session, "u");
-  ASSERT_EQ(textAt(session, 13, 23, 34), " B - MODIFY NUMBER DEFAULTS       ") << session.screenDump();
+  ASSERT_EQ(session.text(13, 23, 34), " B - MODIFY NUMBER DEFAULTS       ") << session.screenDump();
   send(session, "b");
-  ASSERT_EQ(textAt(session, 3, 2, 69), "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ")
+  ASSERT_EQ(session.text(3, 2, 69), "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ")
       << session.screenDump();
 }
 
@@ -74,12 +68,12 @@ TEST(EndToEndEditor, RangeSavedWithF7IsThereAfterARestart) {
     PtySession session(SessionOptions{.workDir = play.dir.path()});
     startAtMainScreen(session);
     openEditor(session);
-    EXPECT_EQ(textAt(session, 6, 32, 2), "12");
+    EXPECT_EQ(session.text(6, 32, 2), "12");
     press(session, VTERM_KEY_TAB);
     send(session, "9");
     session.pressFunctionKey(7);
     ASSERT_TRUE(session.waitIdle());
-    ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << "F7 leads back to the main menu\n"
+    ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << "F7 leads back to the main menu\n"
                                                                     << session.screenDump();
     EXPECT_EQ(play.savedNumber("SV_CADDTO"), 9);
     leaveProgram(session);
@@ -87,7 +81,7 @@ TEST(EndToEndEditor, RangeSavedWithF7IsThereAfterARestart) {
   PtySession again(SessionOptions{.workDir = play.dir.path()});
   startAtMainScreen(again);
   openEditor(again);
-  EXPECT_EQ(textAt(again, 6, 32, 2), " 9") << again.screenDump();
+  EXPECT_EQ(again.text(6, 32, 2), " 9") << again.screenDump();
   press(again, VTERM_KEY_ESCAPE);
   leaveProgram(again);
 }
@@ -103,13 +97,13 @@ TEST(EndToEndEditor, EscLeavesTheSettingsFileByteForByte) {
   send(session, "7");
   session.pressFunctionKey(1);
   ASSERT_TRUE(session.waitIdle());
-  EXPECT_EQ(textAt(session, 4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ")
+  EXPECT_EQ(session.text(4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ")
       << "F1 in the editor shows its own help page\n"
       << session.screenDump();
   send(session, " ");
-  EXPECT_EQ(textAt(session, 6, 32, 2), " 7") << "back in the field being edited\n" << session.screenDump();
+  EXPECT_EQ(session.text(6, 32, 2), " 7") << "back in the field being edited\n" << session.screenDump();
   press(session, VTERM_KEY_ESCAPE);
-  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   EXPECT_EQ(play.settingsFile(), before);
   leaveProgram(session);
   EXPECT_EQ(play.settingsFile(), before);
@@ -124,11 +118,11 @@ TEST(EndToEndEditor, RefusedToNumberShowsTheMessageInTheRealProgram) {
   press(session, VTERM_KEY_TAB);
   send(session, "4");
   press(session, VTERM_KEY_ENTER);
-  EXPECT_EQ(textAt(session, 6, 50, 20), "THE \"TO\" NUMBER MUST") << session.screenDump();
-  EXPECT_EQ(textAt(session, 8, 50, 20), "   \"FROM\" NUMBER.   ");
+  EXPECT_EQ(session.text(6, 50, 20), "THE \"TO\" NUMBER MUST") << session.screenDump();
+  EXPECT_EQ(session.text(8, 50, 20), "   \"FROM\" NUMBER.   ");
   send(session, " ");
-  EXPECT_EQ(textAt(session, 6, 50, 20), std::string(20, ' ')) << "the form is back\n" << session.screenDump();
-  EXPECT_EQ(textAt(session, 6, 32, 2), " 4") << "the refused value stays in its field";
+  EXPECT_EQ(session.text(6, 50, 20), std::string(20, ' ')) << "the form is back\n" << session.screenDump();
+  EXPECT_EQ(session.text(6, 32, 2), " 4") << "the refused value stays in its field";
   press(session, VTERM_KEY_ESCAPE);
   leaveProgram(session);
 }
@@ -139,12 +133,12 @@ TEST(EndToEndEditor, SupportPageThenBackToTheMainMenu) {
   startAtMainScreen(session);
   send(session, "u");
   send(session, "a");
-  EXPECT_EQ(textAt(session, 4, 11, 57), "                 FENWORTHINGTONCO                        ")
+  EXPECT_EQ(session.text(4, 11, 57), "                 FENWORTHINGTONCO                        ")
       << session.screenDump();
-  EXPECT_EQ(textAt(session, 18, 11, 57), " specific needs.                                         ");
-  EXPECT_EQ(textAt(session, 21, 25, 29), " Press any key to continue...");
+  EXPECT_EQ(session.text(18, 11, 57), " specific needs.                                         ");
+  EXPECT_EQ(session.text(21, 25, 29), " Press any key to continue...");
   send(session, " ");
-  EXPECT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   leaveProgram(session);
 }
 
@@ -158,9 +152,9 @@ TEST(EndToEndEditor, ManualPrintedToADevicePathArrivesByteForByte) {
   startAtMainScreen(session);
   send(session, "u");
   send(session, "a");
-  ASSERT_EQ(textAt(session, 15, 27, 39), "WOULD YOU LIKE TO PRINT THE MANUAL? [N]") << session.screenDump();
+  ASSERT_EQ(session.text(15, 27, 39), "WOULD YOU LIKE TO PRINT THE MANUAL? [N]") << session.screenDump();
   send(session, "y");
-  EXPECT_EQ(textAt(session, 4, 11, 57), "                 FENWORTHINGTONCO                        ")
+  EXPECT_EQ(session.text(4, 11, 57), "                 FENWORTHINGTONCO                        ")
       << session.screenDump();
   EXPECT_EQ(fileBytes(device), manual + "\f\r");
   send(session, " ");

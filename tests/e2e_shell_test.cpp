@@ -44,18 +44,6 @@ std::vector<std::string> snapshot(const PtySession& session) {
   return cells;
 }
 
-// The text of `length` cells from (row, col), as UTF-8.
-std::string textAt(const PtySession& session, int row, int col, int length) {
-  std::string text;
-  for (int c = col; c < col + length; ++c) text += session.cell(row, c).text;
-  return text;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A settings-file record: a 32-byte header (name, type letter with the high bit, lengths)
 // followed by the data.
 std::string textRecord(const std::string& name, const std::string& text) {
@@ -110,24 +98,24 @@ std::string firstRunFile(const std::string& mono, const std::string& print) {
 void firstRun(PtySession& session, const char* display, const char* printer) {
   ASSERT_TRUE(session.waitIdle());
   if (display) {
-    ASSERT_EQ(textAt(session, 2, 6, 23), "I have detected a color") << session.screenDump();
+    ASSERT_EQ(session.text(2, 6, 23), "I have detected a color") << session.screenDump();
     session.type(display);
     ASSERT_TRUE(session.waitIdle());
   }
-  ASSERT_EQ(textAt(session, 4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ") << session.screenDump();
+  ASSERT_EQ(session.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ") << session.screenDump();
   session.type(printer);
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 7, 32, 12), "HELPFUL HINT") << session.screenDump();
+  ASSERT_EQ(session.text(7, 32, 12), "HELPFUL HINT") << session.screenDump();
   session.type(" ");
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
 }
 
 // Leaves through the exit question and checks the end of a normal run.
 void exitProgram(PtySession& session) {
   session.press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 11, 12, 30), "ARE YOU SURE YOU WANT TO EXIT ") << session.screenDump();
+  ASSERT_EQ(session.text(11, 12, 30), "ARE YOU SURE YOU WANT TO EXIT ") << session.screenDump();
   session.type("y");
   ASSERT_TRUE(session.waitExit());
   EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
@@ -151,12 +139,12 @@ TEST(EndToEndShell, FirstRunOnAColourTerminalThenTheMainScreenAndTheFileItWrote)
   EXPECT_EQ(highlighted.bg, kLightGrey);
   EXPECT_EQ(session.cell(5, 28).fg, kBrightWhite);
   EXPECT_EQ(session.cell(5, 28).bg, kRed);
-  EXPECT_EQ(textAt(session, 13, 5, 14), "LAST 5 WINNERS");
-  for (int row = 15; row <= 19; ++row) EXPECT_EQ(textAt(session, row, 5, 16), "NONE YET        ");
-  EXPECT_EQ(textAt(session, 24, 36, 17), "VERSION: 11/07/91");
+  EXPECT_EQ(session.text(13, 5, 14), "LAST 5 WINNERS");
+  for (int row = 15; row <= 19; ++row) EXPECT_EQ(session.text(row, 5, 16), "NONE YET        ");
+  EXPECT_EQ(session.text(24, 36, 17), "VERSION: 11/07/91");
   EXPECT_FALSE(session.cursorVisible());
 
-  EXPECT_EQ(readFile(session.workDir() / "SYS.CFG"), firstRunFile("N", "N"));
+  EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("N", "N"));
   exitProgram(session);
 }
 
@@ -165,7 +153,7 @@ TEST(EndToEndShell, FirstRunOnAMonochromeTerminalShadesTheBackground) {
   firstRun(session, nullptr, "y");
   EXPECT_EQ(session.cell(0, 0).code, kShade);
   EXPECT_EQ(session.cell(10, 79).code, kShade);
-  EXPECT_EQ(readFile(session.workDir() / "SYS.CFG"), firstRunFile("Y", "Y"));
+  EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("Y", "Y"));
   exitProgram(session);
 }
 
@@ -194,11 +182,11 @@ TEST(EndToEndShell, SecondStartLoadsTheFileAndGoesStraightToTheMainScreen) {
   {
     PtySession second(on("xterm-256color", dir));
     ASSERT_TRUE(second.waitIdle());
-    EXPECT_EQ(textAt(second, 2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << second.screenDump();
+    EXPECT_EQ(second.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << second.screenDump();
     EXPECT_EQ(second.cell(0, 0).code, kShade);
     exitProgram(second);
   }
-  EXPECT_EQ(readFile(dir / "sys.cfg"), firstRunFile("Y", "N"));
+  EXPECT_EQ(pty::readFileBytes(dir / "sys.cfg"), firstRunFile("Y", "N"));
   fs::remove_all(dir);
 }
 
@@ -211,26 +199,26 @@ TEST(EndToEndShell, F1OnTheMainMenuAndTheActivityMenuShowsItsPageAndGivesTheScre
 
   session.pressFunctionKey(1);
   ASSERT_TRUE(session.waitIdle());
-  EXPECT_EQ(textAt(session, 4, 27, 21), "MAIN MENU HELP SCREEN") << session.screenDump();
-  EXPECT_EQ(textAt(session, 21, 25, 28), "Press any key to continue...");
+  EXPECT_EQ(session.text(4, 27, 21), "MAIN MENU HELP SCREEN") << session.screenDump();
+  EXPECT_EQ(session.text(21, 25, 28), "Press any key to continue...");
   session.press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(session.waitIdle());
   EXPECT_TRUE(snapshot(session) == mainScreen) << session.screenDump();
 
   session.press(VTERM_KEY_ENTER);
   ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(textAt(session, 14, 26, 25), " A - SHOW ALL PROBLEMS   ") << session.screenDump();
+  ASSERT_EQ(session.text(14, 26, 25), " A - SHOW ALL PROBLEMS   ") << session.screenDump();
   const std::vector<std::string> activityScreen = snapshot(session);
   session.pressFunctionKey(1);
   ASSERT_TRUE(session.waitIdle());
-  EXPECT_EQ(textAt(session, 4, 27, 26), "MATH SELECTION HELP SCREEN") << session.screenDump();
+  EXPECT_EQ(session.text(4, 27, 26), "MATH SELECTION HELP SCREEN") << session.screenDump();
   session.pressFunctionKey(1);
   ASSERT_TRUE(session.waitIdle());
   EXPECT_TRUE(snapshot(session) == activityScreen) << session.screenDump();
 
   session.press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(session.waitIdle());
-  EXPECT_EQ(textAt(session, 5, 27, 23), " B - SUBTRACTION       ") << "main screen again";
+  EXPECT_EQ(session.text(5, 27, 23), " B - SUBTRACTION       ") << "main screen again";
   EXPECT_EQ(session.cell(5, 28).fg, kYellow) << "opens on the operation chosen last";
   exitProgram(session);
 }

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -358,6 +360,12 @@ std::string PtySession::rowText(int row) const {
   return text;
 }
 
+std::string PtySession::text(int row, int col, int length) const {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += cell(row, c).text;
+  return text;
+}
+
 std::string PtySession::screenText() const {
   int rows = 0, cols = 0;
   vterm_get_size(vt_, &rows, &cols);
@@ -395,6 +403,11 @@ bool PtySession::echoOn() const {
 bool PtySession::canonicalOn() const {
   termios modes{};
   return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
+}
+
+std::string readFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace qz::pty

@@ -65,6 +65,8 @@ class PtySession {
   // --- what the terminal shows ------------------------------------------------
   ScreenCell cell(int row, int col) const;
   std::string rowText(int row) const;
+  // The glyphs of `length` cells from (row, col), as UTF-8.
+  std::string text(int row, int col, int length) const;
   std::string screenText() const;
   // A dump with the colours of each run of cells, for failure messages.
   std::string screenDump() const;
@@ -108,5 +110,8 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
 };
+
+// The bytes of a file (empty when it cannot be read), for checking what the program wrote.
+std::string readFileBytes(const std::filesystem::path& path);
 
 }  // namespace qz::pty
