@@ -39,11 +39,17 @@ constexpr std::string_view kIdleMarker = "\033]777;idle\007";
 constexpr int kEscDelayMs = 25;
 
 bool g_cursesActive = false;
+// Set by SIGWINCH; the key reader looks at the terminal's size again.
+volatile std::sig_atomic_t g_resized = 0;
 // What gives the terminal back plain attributes and its cursor, kept ready for the
 // signal handlers (which may only write).
 int g_outputFd = -1;
 char g_restoreBytes[128];
 std::size_t g_restoreLength = 0;
+// What puts the cursor on the last row once curses has ended, where curses, which knows
+// only one row, leaves it on the first (only on terminals without an alternate screen).
+char g_leaveBytes[32];
+std::size_t g_leaveLength = 0;
 
 // Writes all of `bytes`; a terminal that has gone takes nothing more.
 void writeAll(int fd, const char* bytes, std::size_t length) {
@@ -61,6 +67,7 @@ void endCurses() {
   g_cursesActive = false;
   writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
   endwin();
+  writeAll(g_outputFd, g_leaveBytes, g_leaveLength);
 }
 
 // Suspension by SIGTSTP from outside (Ctrl+Z is only a key in raw mode): curses' own
@@ -96,6 +103,70 @@ void keepRestoreBytes(int fd, const std::string& bytes) {
   g_outputFd = fd;
   g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
   std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
+}
+
+void onWindowChange(int) { g_resized = 1; }
+
+// Takes SIGWINCH before curses starts, so curses leaves it alone: curses never learns the
+// terminal's size and keeps its windows at 1 x 1, as it only reads keys here.
+void catchWindowChanges() {
+  struct sigaction action {};
+  action.sa_handler = onWindowChange;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+int envNumber(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::atoi(value) : 0;
+}
+
+// An environment variable set to `value` while it lives, then given its old value back.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvOverride() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  EnvOverride(const EnvOverride&) = delete;
+  EnvOverride& operator=(const EnvOverride&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Starts curses with windows of 1 x 1: curses sizes stdscr and its two screen copies
+// (some 170 KiB at 80 x 25) from LINES and COLUMNS, which outrank the terminal's own size.
+// Only where the terminal tells its size; elsewhere curses' own figure is the one used.
+screen* startCursesSmall(const char* terminalType, std::FILE* out, std::FILE* in) {
+  winsize size{};
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return newterm(terminalType, out, in);
+  EnvOverride lines("LINES", "1");
+  EnvOverride columns("COLUMNS", "1");
+  return newterm(terminalType, out, in);
+}
+
+// The scroll region over all `rows`: curses, knowing one row, has set it to that row.
+std::string wholeScrollRegion(int rows) {
+  std::string region = stringCap("csr");
+  return region.empty() ? region : tiparm(region.c_str(), 0, std::max(rows, 1) - 1);
+}
+
+void keepLeaveBytes(int rows) {
+  std::string cup = stringCap("cup");
+  std::string leave;
+  if (stringCap("rmcup").empty() && !cup.empty()) leave = tiparm(cup.c_str(), std::max(rows, 1) - 1, 0);
+  g_leaveLength = 0;  // what a signal handler may send meanwhile: nothing
+  if (leave.size() > sizeof g_leaveBytes) return;
+  std::memcpy(g_leaveBytes, leave.data(), leave.size());
+  g_leaveLength = leave.size();
 }
 
 bool envSet(const char* name) {
@@ -160,7 +231,8 @@ class SignalsHeld {
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* terminalType)
     : outputFd_(fileno(out)), inputFd_(fileno(in)) {
   installTerminalGuard(endCurses);
-  screen_ = newterm(terminalType, out, in);
+  catchWindowChanges();
+  screen_ = startCursesSmall(terminalType, out, in);
   if (screen_ == nullptr) {
     const char* type = terminalType ? terminalType : std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") + "\"");
@@ -186,9 +258,11 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   writer_.emplace(std::move(caps));
   keepRestoreBytes(outputFd_, writer_->restoreSequence());
   wrapCursesSuspend();
-  tooSmall_ = LINES < kRows || COLS < kCols;
+  measureSize();
+  send(wholeScrollRegion(rows_));
+  tooSmall_ = rows_ < kRows || cols_ < kCols;
   if (tooSmall_) showSizeNotice();
-  else writer_->forgetScreen(LINES == kRows && COLS == kCols);
+  else writer_->forgetScreen(rows_ == kRows && cols_ == kCols);
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -236,7 +310,8 @@ void CursesTerminal::present(const CellGrid& grid, bool cursorShown, int row, in
 void CursesTerminal::redrawAfterSuspension() {
   g_resumed = 0;
   idleAnnounced_ = false;
-  writer_->forgetTerminal(LINES == kRows && COLS == kCols);
+  send(wholeScrollRegion(rows_));
+  writer_->forgetTerminal(rows_ == kRows && cols_ == kCols);
   if (tooSmall_) showSizeNotice();
   else draw();
 }
@@ -251,6 +326,7 @@ int CursesTerminal::readKey(double timeoutSeconds) {
   for (;;) {
     stopIfSignalled();
     if (g_resumed) redrawAfterSuspension();
+    if (g_resized) onResize();
     wint_t read = 0;
     int kind = wget_wch(keyboard_, &read);
     if (kind != ERR) {
@@ -274,10 +350,6 @@ int CursesTerminal::readKey(double timeoutSeconds) {
 }
 
 int CursesTerminal::decode(int kind, unsigned codeOrChar) {
-  if (kind == KEY_CODE_YES && codeOrChar == KEY_RESIZE) {
-    onResize();
-    return 0;
-  }
   if (kind == KEY_CODE_YES) return keyFromCursesCode(static_cast<int>(codeOrChar), extended_);
   return keyFromCharacter(static_cast<char32_t>(codeOrChar));
 }
@@ -316,20 +388,38 @@ void CursesTerminal::discardInput() {
 
 // --- resizing ----------------------------------------------------------------
 
+// The terminal's size as curses would take it: LINES and COLUMNS from the environment
+// outrank the terminal's own figures, and curses' start-up figure stands in for both.
+void CursesTerminal::measureSize() {
+  rows_ = LINES;
+  cols_ = COLS;
+  winsize size{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    cols_ = size.ws_col;
+  }
+  if (int lines = envNumber("LINES"); lines > 0) rows_ = lines;
+  if (int columns = envNumber("COLUMNS"); columns > 0) cols_ = columns;
+  keepLeaveBytes(rows_);
+}
+
 void CursesTerminal::onResize() {
-  tooSmall_ = LINES < kRows || COLS < kCols;
+  g_resized = 0;
+  idleAnnounced_ = false;
+  measureSize();
+  tooSmall_ = rows_ < kRows || cols_ < kCols;
   if (tooSmall_) {
     showSizeNotice();
     return;
   }
-  writer_->forgetScreen(LINES == kRows && COLS == kCols);
+  writer_->forgetScreen(rows_ == kRows && cols_ == kCols);
   draw();
 }
 
 void CursesTerminal::showSizeNotice() {
-  std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(COLS) + " x " +
-                       std::to_string(LINES) + ").";
-  notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(COLS, 0))));
+  std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
+                       std::to_string(rows_) + ").";
+  notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(cols_, 0))));
   send(writer_->notice(notice));
 }
 

@@ -47,6 +47,7 @@ class CursesTerminal : public Terminal {
   void draw();
   void redrawAfterSuspension();
   int decode(int kind, unsigned codeOrChar);
+  void measureSize();
   void onResize();
   void showSizeNotice();
   bool waitForInput(double seconds, const sigset_t& during);
@@ -63,6 +64,7 @@ class CursesTerminal : public Terminal {
   bool testIdle_ = false;
   bool idleAnnounced_ = false;
   bool tooSmall_ = false;
+  int rows_ = 0, cols_ = 0;  // the terminal's size; curses' own windows stay 1 x 1
   ExtendedKeyCodes extended_;
   CellGrid shown_;
   bool cursorShown_ = false;

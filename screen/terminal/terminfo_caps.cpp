@@ -5,16 +5,11 @@
 #include <term.h>
 #include <termios.h>
 
+#include <string>
 #include <utility>
 
 namespace qz {
 namespace {
-
-std::string stringCap(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
 
 bool flagCap(const char* name) { return tigetflag(name) > 0; }
 
@@ -24,6 +19,18 @@ bool newlineReturns(int fd) {
 }
 
 }  // namespace
+
+std::string stringCap(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string text = value;
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
 
 TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd) {
   TerminalCaps caps;

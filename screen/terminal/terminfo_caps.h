@@ -1,9 +1,16 @@
 // Reads what the screen writer needs to know about the terminal from terminfo.
 #pragma once
 
+#include <string>
+
 #include "screen/terminal/screen_writer.h"
 
 namespace qz {
+
+// A terminfo string capability of the terminal curses has set up, without its padding
+// ($<5>: delays that modern terminals do not need and would show as text); empty when the
+// terminal has none.
+std::string stringCap(const char* name);
 
 // The capabilities of the terminal curses has set up; `fd` is that terminal, whose
 // output modes say whether a newline also returns the carriage. `wantColours`: the
