@@ -1,10 +1,13 @@
 // Conversions between numbers and their text forms (locale-independent: always a decimal point).
 #include "screen/number_text.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace qz {
 namespace {
@@ -22,9 +25,15 @@ std::string fixed(double number, int decimals) {
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(number * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
+  // printf in the C locale, so no locale changes the decimal point; to_chars would do the
+  // same, but brings some 110 KiB of tables and code into the program.
   char buffer[400];  // room for any double in fixed notation
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-  return error == std::errc{} ? std::string(buffer, end) : std::string();
+  locale_t plain = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+  locale_t before = uselocale(plain);
+  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  uselocale(before);
+  freelocale(plain);
+  return length >= 0 && length < static_cast<int>(sizeof buffer) ? std::string(buffer, length) : std::string();
 }
 
 }  // namespace
