@@ -5,12 +5,30 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace qz {
 namespace {
+
+// The C locale's numbers (a decimal point) for this thread while it lives, whatever locale
+// the program has. printf and strtod under it give what to_chars and from_chars give, which
+// would bring some 130 KiB of tables and code into the program.
+class PlainNumbers {
+ public:
+  PlainNumbers() : before_(uselocale(plain_)) {}
+  ~PlainNumbers() {
+    uselocale(before_);
+    freelocale(plain_);
+  }
+  PlainNumbers(const PlainNumbers&) = delete;
+  PlainNumbers& operator=(const PlainNumbers&) = delete;
+
+ private:
+  locale_t plain_ = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+  locale_t before_;
+};
 
 // The fewest decimals (up to 8) that show the number without loss.
 int naturalDecimals(double number) {
@@ -25,14 +43,12 @@ std::string fixed(double number, int decimals) {
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(number * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
-  // printf in the C locale, so no locale changes the decimal point; to_chars would do the
-  // same, but brings some 110 KiB of tables and code into the program.
   char buffer[400];  // room for any double in fixed notation
-  locale_t plain = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-  locale_t before = uselocale(plain);
-  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  uselocale(before);
-  freelocale(plain);
+  int length = 0;
+  {
+    PlainNumbers plain;
+    length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  }
   return length >= 0 && length < static_cast<int>(sizeof buffer) ? std::string(buffer, length) : std::string();
 }
 
@@ -72,7 +88,11 @@ double textToNumber(std::string_view text) {
   if (number.front() == '+') number.erase(0, 1);
   if (number.back() == '.') number.pop_back();
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  {
+    PlainNumbers plain;
+    value = std::strtod(number.c_str(), nullptr);
+  }
+  if (!std::isfinite(value)) return 0;  // too large for a double
   return value == 0 ? 0 : value;
 }
 

@@ -61,6 +61,8 @@ TEST(NumberText, Conversions) {
   for (Case c : {Case{"12:34:56", 12}, {"", 0}, {"   ", 0}, {"  42", 42}, {"-7x", -7}, {"+3", 3}, {"1.5.2", 1.5},
                  {"12a", 12}, {"a12", 0}, {"-", 0}, {".5", 0.5}})
     EXPECT_DOUBLE_EQ(textToNumber(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(textToNumber(std::string(400, '9')), 0);  // beyond any double
+  EXPECT_EQ(numberToText(1e300, 3, 0), "***");
 }
 
 TEST(ConsoleDrawing, TextNumbersAndOutputPosition) {
