@@ -1,9 +1,12 @@
-// Case-insensitive file look-up in one directory.
+// Case-insensitive file look-up in one directory, with plain POSIX calls.
 #include "screen/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
+#include <memory>
 
 namespace qz {
 namespace {
@@ -15,24 +18,35 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 // A directory is no file: it can be neither read as one nor replaced by one.
-bool isFileEntry(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+bool isFileEntry(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string joinPath(const std::string& dir, std::string_view name) {
+  return dir.empty() || dir.back() == '/' ? dir + std::string(name) : dir + "/" + std::string(name);
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> findFileNoCase(std::string_view name, const std::filesystem::path& dir) {
-  std::filesystem::path exact = dir / std::string(name);
+std::optional<std::string> findFileNoCase(std::string_view name, const std::string& dir) {
+  if (name.empty()) return std::nullopt;
+  std::string exact = joinPath(dir, name);
   if (isFileEntry(exact)) return exact;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    if (sameNameNoCase(it->path().filename().string(), name) && isFileEntry(it->path())) return it->path();
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), &::closedir);
+  if (!listing) return std::nullopt;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    std::string path = joinPath(dir, entry->d_name);
+    if (sameNameNoCase(entry->d_name, name) && isFileEntry(path)) return path;
   }
   return std::nullopt;
 }
 
 bool fileExists(std::string_view name) { return findFileNoCase(name).has_value(); }
+
+std::string baseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 }  // namespace qz

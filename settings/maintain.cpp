@@ -3,7 +3,6 @@
 #include "settings/maintain.h"
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -65,7 +64,7 @@ bool checkprt(Context& ctx, Printer& printer, std::source_location from = std::s
 }
 
 // Asks whether to print the manual and prints it on "Y"; leaves the screen as it found it.
-void printingDialog(Context& ctx, Printer& printer, const std::filesystem::path& manual) {
+void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
   Console& con = ctx.con;
   con.modes().confirm = false;
   const ScreenImage tempOne = con.saveScreen(0, 0, kLastRow, kLastCol);
@@ -86,13 +85,6 @@ void printingDialog(Context& ctx, Printer& printer, const std::filesystem::path&
   con.restoreScreen(tempOne);
 }
 
-// The manual in the current directory, in any letter case; a directory of that name is none.
-std::optional<std::filesystem::path> manualFile() {
-  std::optional<std::filesystem::path> manual = findFileNoCase("manual.doc");
-  std::error_code ec;
-  if (manual && std::filesystem::is_directory(*manual, ec)) return std::nullopt;
-  return manual;
-}
 
 // Entry A: the usage window, the printing dialog when a printer was declared and the
 // manual is there, then the support page until a key is pressed.
@@ -102,7 +94,7 @@ void usageAndSupport(Context& ctx, Printer& printer) {
   useColour(ctx, "C_HELP");
   window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
   if (ctx.state.text("SV_PRINT") == "Y") {
-    if (std::optional<std::filesystem::path> manual = manualFile()) printingDialog(ctx, printer, *manual);
+    if (std::optional<std::string> manual = findFileNoCase("manual.doc")) printingDialog(ctx, printer, *manual);
   }
   for (std::size_t i = 0; i < kSupportPage.size(); ++i) con.writeText(4 + static_cast<int>(i), 11, kSupportPage[i]);
   con.writeText(21, 25, " Press any key to continue...");

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 
+#include "screen/files.h"
+
 namespace qz {
 namespace {
 
 // Reads a whole file as bytes; nothing when it cannot be read (errno tells why). Plain C
 // streams keep the C++ stream and locale machinery out of the program.
-std::optional<std::string> readBytes(const std::filesystem::path& file) {
+std::optional<std::string> readBytes(const std::string& file) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!in) return std::nullopt;
   std::string bytes;
@@ -22,13 +24,13 @@ std::optional<std::string> readBytes(const std::filesystem::path& file) {
   return bytes;
 }
 
-Failure openFailure(const std::filesystem::path& file, int osError) {
+Failure openFailure(const std::string& file, int osError) {
   Failure f;
   f.kind = FailureKind::kOpen;
   f.subsystem = "BASE";
   f.subsystemCode = 2005;
   f.description = "Open error";
-  f.fileName = file.filename().string();
+  f.fileName = baseName(file);
   f.osError = osError;
   f.mayRetry = true;
   f.maySkip = true;
@@ -58,7 +60,7 @@ std::unique_ptr<Printer> userPrinter() {
   return cupsPrinter(target);
 }
 
-bool printFile(Context& ctx, Printer& printer, const std::filesystem::path& file, std::source_location where) {
+bool printFile(Context& ctx, Printer& printer, const std::string& file, std::source_location where) {
   std::optional<std::string> bytes;
   bool read = withRetry(
       ctx.failures,
@@ -75,7 +77,7 @@ bool printFile(Context& ctx, Printer& printer, const std::filesystem::path& file
   return withRetry(
       ctx.failures,
       [&] {
-        result = printer.print(file.filename().string(), *bytes);
+        result = printer.print(baseName(file), *bytes);
         return result.ok;
       },
       [&] { return printFailure(printer, result); }, where);

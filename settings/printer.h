@@ -1,7 +1,6 @@
 // The printer services: readiness test and raw jobs, on a CUPS queue or a device path.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -55,7 +54,7 @@ bool parallelStatusReady(int status);
 // Prints the file unchanged followed by one page eject, as one job. A file that cannot be
 // read and a job the printer refuses go to the failure handler (retry and default
 // allowed). Returns true when the job was handed over.
-bool printFile(Context& ctx, Printer& printer, const std::filesystem::path& file,
+bool printFile(Context& ctx, Printer& printer, const std::string& file,
                std::source_location where = std::source_location::current());
 
 }  // namespace qz

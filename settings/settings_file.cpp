@@ -11,7 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "screen/files.h"
@@ -20,7 +21,6 @@
 namespace qz {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kTypeByte = 11;
@@ -121,13 +121,14 @@ std::optional<std::pair<Value, std::size_t>> recordValue(std::string_view head, 
 
 // --- files -------------------------------------------------------------------
 
-// The file a bare name means: an existing entry of that name in any letter case, else the name.
-fs::path settingsPath(std::string_view fileName) {
-  std::error_code ec;
-  fs::path path = findFileNoCase(fileName).value_or(fs::path(std::string(fileName)));
-  if (fs::is_symlink(path, ec)) {
-    fs::path target = fs::canonical(path, ec);
-    if (!ec) return target;
+// The file a bare name means: an existing entry of that name in any letter case, else the
+// name; a symbolic link means the file it points to.
+std::string settingsPath(std::string_view fileName) {
+  std::string path = findFileNoCase(fileName).value_or(std::string(fileName));
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    std::unique_ptr<char, void (*)(void*)> target(::realpath(path.c_str(), nullptr), &std::free);
+    if (target) return target.get();
   }
   return path;
 }
@@ -145,7 +146,7 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // Best effort: makes the rename itself durable.
-void syncDirectory(const fs::path& dir) {
+void syncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -155,9 +156,8 @@ void syncDirectory(const fs::path& dir) {
 // Writes the bytes to a temporary file beside the target, forces them to disk and renames
 // the temporary file over the target, so that a failed or interrupted save leaves the old
 // file as it was. Returns 0, or the operating system's error number.
-int replaceFile(const fs::path& target, std::string_view bytes) {
-  fs::path temp = target;
-  temp += ".tmp";
+int replaceFile(const std::string& target, std::string_view bytes) {
+  const std::string temp = target + ".tmp";
   ::unlink(temp.c_str());  // a leftover of an interrupted save
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return errno;
@@ -171,12 +171,13 @@ int replaceFile(const fs::path& target, std::string_view bytes) {
     ::unlink(temp.c_str());
     return error;
   }
-  syncDirectory(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  const std::size_t slash = target.rfind('/');
+  syncDirectory(slash == std::string::npos ? std::string(".") : target.substr(0, std::max<std::size_t>(slash, 1)));
   return 0;
 }
 
 // Reads the whole file. Returns 0, or the operating system's error number.
-int readFile(const fs::path& path, std::string& bytes) {
+int readFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   bytes.clear();

@@ -196,7 +196,8 @@ TEST(ConsoleServices, FileExistsIgnoresCase) {
   std::ofstream(dir / "sys.cfg") << "x";
   auto found = findFileNoCase("SYS.CFG", dir);
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->filename(), "sys.cfg");
+  EXPECT_EQ(*found, (dir / "sys.cfg").string());
+  EXPECT_EQ(baseName(*found), "sys.cfg");
   EXPECT_FALSE(findFileNoCase("SYS.CF", dir).has_value());
   // A directory of that name is no file.
   std::filesystem::create_directory(dir / "Manual.doc");
