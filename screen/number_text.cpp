@@ -20,7 +20,7 @@ class PlainNumbers {
   PlainNumbers() : before_(uselocale(plain_)) {}
   ~PlainNumbers() {
     uselocale(before_);
-    freelocale(plain_);
+    if (plain_ != nullptr) freelocale(plain_);
   }
   PlainNumbers(const PlainNumbers&) = delete;
   PlainNumbers& operator=(const PlainNumbers&) = delete;
