@@ -36,8 +36,7 @@ void preamble(Context& ctx, Game& game) {
   const ProgramState& s = ctx.state;
   monocola(ctx);
   con.clearArea(8, 0, kLastRow, kLastCol);
-  useColour(ctx, "C_4BOX");
-  window(ctx, 12, 10, 20, 69, s.text("C_4BOX"), "SINGLE");
+  openWindow(ctx, 12, 10, 20, 69, "C_4BOX", "SINGLE");
   con.writeText(13, 12, "PRIZE YOU WILL BE COMPETING FOR: ");
   con.writeText(15, 12, "NUMBER OF MINUTES TO FINISH: ");
   con.writeText(17, 12, "NUMBER OF PROBLEMS TO ANSWER: ");
@@ -50,8 +49,7 @@ void preamble(Context& ctx, Game& game) {
   writeAt(ctx, 19, 39, s.number("TATO"));
   writeAt(ctx, 19, 53, s.number("TBFROM"));
   writeAt(ctx, 19, 56, s.number("TBTO"));
-  useColour(ctx, "C_2BOX");
-  window(ctx, 21, 28, 23, 53, s.text("C_2BOX"), "SINGLE");
+  openWindow(ctx, 21, 28, 23, 53, "C_2BOX", "SINGLE");
   con.writeText(22, 30, "Press any key to begin");
   con.keyWait();
   game.status.startTime = con.timeOfDay();
@@ -65,8 +63,7 @@ void setUp(Context& ctx, Game& game) {
   game.operands = {};
   game.probNumb = 0;
   game.status.firstWin = false;
-  useColour(ctx, "C_4BOX");
-  window(ctx, 8, 5, 18, 70, ctx.state.text("C_4BOX"), "DOUBLE");
+  openWindow(ctx, 8, 5, 18, 70, "C_4BOX", "DOUBLE");
   if (game.prize) {
     con.writeText(6, 36, "\xC9\xCD\xBB");
     con.writeText(7, 36, "\xBA \xBA");
@@ -93,8 +90,7 @@ bool askAnswer(Context& ctx, Game& game) {
 void message(Context& ctx, int left, int right, const char* colourField, int col, const std::string& text) {
   useColour(ctx, "C_4BOX");
   ctx.con.clearArea(12, 18, 15, 65);
-  useColour(ctx, colourField);
-  window(ctx, 12, left, 14, right, ctx.state.text(colourField), "SINGLE");
+  openWindow(ctx, 12, left, 14, right, colourField, "SINGLE");
   ctx.con.writeText(13, col, text);
 }
 
@@ -105,8 +101,7 @@ void reveal(Context& ctx, double expected) {
   con.clearArea(12, 18, 15, 65);
   ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
   assist7(ctx);
-  useColour(ctx, "C_3BOX");
-  window(ctx, 16, 21, 20, 60, ctx.state.text("C_3BOX"), "SINGLE");
+  openWindow(ctx, 16, 21, 20, 60, "C_3BOX", "SINGLE");
   con.writeText(17, 28, "CORRECT ANSWER IS: " + numberText(expected));
   con.writeText(19, 28, "Press any key to continue");
   con.keyWait();

@@ -81,8 +81,7 @@ void gameover(Context& ctx, const std::string& nowTime, std::source_location fro
   con.clearKeys();
   useColour(ctx, "C_4BOX");
   con.clearArea(9, 11, 15, 65);
-  useColour(ctx, "C_1BOX");
-  window(ctx, 15, 20, 20, 60, ctx.state.text("C_1BOX"), "DOUBLE");
+  openWindow(ctx, 15, 20, 20, 60, "C_1BOX", "DOUBLE");
   Elapsed elapsed = readElapsed(nowTime);
   double tmin = ctx.state.number("TMIN");
   if (elapsed.minutes < tmin || (elapsed.minutes == tmin && elapsed.seconds == 0))

@@ -44,8 +44,7 @@ bool showProblem(Context& ctx, const ListedProblem& problem) {
   useColour(ctx, "C_4BOX");
   con.writeText(10, 25, problem.text + std::string(6, ' '));
   con.writeText(10, 26 + static_cast<int>(problem.text.size()), numberText(problem.answer) + std::string(5, ' '));
-  useColour(ctx, "C_2BOX");
-  window(ctx, 15, 25, 17, 53, ctx.state.text("C_2BOX"), "SINGLE");
+  openWindow(ctx, 15, 25, 17, 53, "C_2BOX", "SINGLE");
   con.writeText(16, 27, "Press any key to continue");
   return con.keyWait() != keys::kEsc;
 }
@@ -69,8 +68,7 @@ void showall(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "SHOWALL", from);
   std::string holdColour = ctx.con.colour();
   assist7(ctx);
-  useColour(ctx, "C_4BOX");
-  window(ctx, 8, 12, 18, 70, ctx.state.text("C_4BOX"), "DOUBLE");
+  openWindow(ctx, 8, 12, 18, 70, "C_4BOX", "DOUBLE");
   listAll(ctx);
   ctx.con.setColour(holdColour);
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "screen/scheme.h"
+
 namespace qz {
 namespace {
 
@@ -57,6 +59,12 @@ bool window(Context& ctx, int top, int left, int bottom, int right, std::string_
   con.setColour(holdColour);
   con.moveTo(top + 1, left + 1);
   return true;
+}
+
+bool openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
+                std::string_view lineType) {
+  useColour(ctx, colourField);
+  return window(ctx, top, left, bottom, right, ctx.state.text(colourField), lineType);
 }
 
 }  // namespace qz

@@ -15,6 +15,11 @@ namespace qz {
 bool window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
             std::string_view lineType);
 
+// Makes a colour field (e.g. "C_2BOX") the colour setting and opens a window in it, so
+// that the text written into the window next has the window's colours.
+bool openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
+                std::string_view lineType);
+
 // Recolours a rectangle given as five codes: row+1, column+1, rows, columns, attribute.
 void cfill(Console& con, std::string_view codes);
 

@@ -38,12 +38,10 @@ constexpr std::array<SampleWindow, 2> kSampleWindows = {{
 void drawSamplePanel(Context& ctx, int left, char sideKey) {
   Console& con = ctx.con;
   for (const SampleWindow& w : kSampleWindows) {
-    useColour(ctx, w.colourField);
-    window(ctx, w.top, left, w.bottom, left + kPanelWidth, ctx.state.text(w.colourField), "SINGLE");
+    openWindow(ctx, w.top, left, w.bottom, left + kPanelWidth, w.colourField, "SINGLE");
     for (int i = 0; i < static_cast<int>(w.lines.size()); ++i) con.writeText(w.top + 1 + i, left + 2, w.lines[i]);
   }
-  useColour(ctx, "C_2BOX");
-  window(ctx, 19, left, 21, left + kPanelWidth, ctx.state.text("C_2BOX"), "SINGLE");
+  openWindow(ctx, 19, left, 21, left + kPanelWidth, "C_2BOX", "SINGLE");
   con.writeText(20, left + 2, std::string("Press \"") + sideKey + "\" for this side");
 }
 
@@ -85,8 +83,7 @@ void askPrinter(Context& ctx) {
   Console& con = ctx.con;
   monocol(ctx);
   assist4(ctx);
-  useColour(ctx, "C_4BOX");
-  window(ctx, 3, 15, 5, 61, ctx.state.text("C_4BOX"), "DOUBLE");
+  openWindow(ctx, 3, 15, 5, 61, "C_4BOX", "DOUBLE");
   ctx.state.setText("SV_PRINT", "Y");
   con.setCursor(true);
   con.modes().confirm = false;
@@ -107,11 +104,9 @@ constexpr std::array<int, 6> kHintRows = {7, 8, 10, 11, 12, 13};
 void showHint(Context& ctx) {
   Console& con = ctx.con;
   monocol(ctx);
-  useColour(ctx, "C_HELP");
-  window(ctx, 6, 12, 14, 66, ctx.state.text("C_HELP"), "DOUBLE");
+  openWindow(ctx, 6, 12, 14, 66, "C_HELP", "DOUBLE");
   for (std::size_t i = 0; i < kHintLines.size(); ++i) con.writeText(kHintRows[i], 14, kHintLines[i]);
-  useColour(ctx, "C_2BOX");
-  window(ctx, 16, 24, 18, 53, ctx.state.text("C_2BOX"), "SINGLE");
+  openWindow(ctx, 16, 24, 18, 53, "C_2BOX", "SINGLE");
   con.writeText(17, 26, "Press any key to continue");
   con.keyWait(0);
 }

@@ -50,8 +50,7 @@ bool checkprt(Context& ctx, Printer& printer, std::source_location from = std::s
   Console& con = ctx.con;
   const ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
   const std::string tempCol = con.colour();
-  useColour(ctx, "C_ERROR");
-  window(ctx, 19, 35, 22, 67, ctx.state.text("C_ERROR"), "DOUBLE");
+  openWindow(ctx, 19, 35, 22, 67, "C_ERROR", "DOUBLE");
   con.tone(200, 2);
   con.tone(500, 5);
   con.tone(200, 2);
@@ -69,8 +68,7 @@ void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
   con.modes().confirm = false;
   const ScreenImage tempOne = con.saveScreen(0, 0, kLastRow, kLastCol);
   assist4(ctx);
-  useColour(ctx, "C_NORMAL");
-  window(ctx, 12, 25, 16, 67, ctx.state.text("C_NORMAL"), "SINGLE");
+  openWindow(ctx, 12, 25, 16, 67, "C_NORMAL", "SINGLE");
   ctx.state.setText("PRTMAN", "N");
   con.writeText(15, 27, "WOULD YOU LIKE TO PRINT THE MANUAL? [ ]");
   addField(con, 15, 64, bindState(ctx.state, "PRTMAN"), "@A!");
@@ -91,8 +89,7 @@ void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
 void usageAndSupport(Context& ctx, Printer& printer) {
   Console& con = ctx.con;
   monocol(ctx);
-  useColour(ctx, "C_HELP");
-  window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
+  openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
   if (ctx.state.text("SV_PRINT") == "Y") {
     if (std::optional<std::string> manual = findFileNoCase("manual.doc")) printingDialog(ctx, printer, *manual);
   }
@@ -110,8 +107,7 @@ int utilitiesMenu(Context& ctx) {
     con.clearArea(11, 0, 21, kLastCol);
   else
     con.box(11, 0, 21, kLastCol, ctx.state.text("FRAME"));
-  useColour(ctx, "C_2BOX");
-  window(ctx, 11, 21, 14, 58, ctx.state.text("C_2BOX"), "DOUBLE");
+  openWindow(ctx, 11, 21, 14, 58, "C_2BOX", "DOUBLE");
   addPrompt(con, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
   addPrompt(con, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
   if (!ctx.state.has("MCHOICE")) ctx.state.setNumber("MCHOICE", 0);

@@ -31,8 +31,7 @@ void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& l
   con.tone(500, 5);
   const std::string holdColour = con.colour();
   const ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
-  useColour(ctx, "C_HELP");
-  window(ctx, 5, 48, 11, right, ctx.state.text("C_HELP"), "SINGLE");
+  openWindow(ctx, 5, 48, 11, right, "C_HELP", "SINGLE");
   con.writeText(6, 50, lines[0]);
   con.writeText(7, 50, lines[1]);
   con.writeText(8, 50, lines[2]);
@@ -46,8 +45,7 @@ void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& l
 void drawForm(Context& ctx) {
   Console& con = ctx.con;
   assist3(ctx);
-  useColour(ctx, "C_4BOX");
-  window(ctx, 1, 1, 20, 76, ctx.state.text("C_4BOX"), "DOUBLE");
+  openWindow(ctx, 1, 1, 20, 76, "C_4BOX", "DOUBLE");
   useColour(ctx, "C_ASSIST2");
   con.writeText(24, 2, "<F7> ");
   useColour(ctx, "C_ASSIST");

@@ -75,8 +75,7 @@ void activityMenu(Context& ctx) {
   Console& con = ctx.con;
   monocola(ctx);
   assist2(ctx);
-  useColour(ctx, "C_2BOX");
-  window(ctx, 13, 24, 17, 52, ctx.state.text("C_2BOX"), "DOUBLE");
+  openWindow(ctx, 13, 24, 17, 52, "C_2BOX", "DOUBLE");
   for (int i = 0; i < static_cast<int>(kActivityPrompts.size()); ++i)
     addPrompt(con, 14 + i, 26, kActivityPrompts[i]);
   const Binding echoice = bindState(ctx.state, "ECHOICE");

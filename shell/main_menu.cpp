@@ -30,8 +30,7 @@ constexpr const char* kExitQuestion = "ARE YOU SURE YOU WANT TO EXIT QUIZZLEWHIM
 
 void drawMenuWindow(Context& ctx) {
   Console& con = ctx.con;
-  useColour(ctx, "C_1BOX");
-  window(ctx, 1, 25, 9, 51, ctx.state.text("C_1BOX"), "DOUBLE");
+  openWindow(ctx, 1, 25, 9, 51, "C_1BOX", "DOUBLE");
   con.box(3, 26, 3, 49, kSingleFrame);
   if (colourSet(ctx.state))
     con.setColour(kTitleColour);
@@ -46,8 +45,7 @@ void drawMenuWindow(Context& ctx) {
 // The board prints each winner line exactly as stored.
 void drawWinnersBoard(Context& ctx) {
   Console& con = ctx.con;
-  useColour(ctx, "C_HELP");
-  window(ctx, 12, 3, 20, 75, ctx.state.text("C_HELP"), "SINGLE");
+  openWindow(ctx, 12, 3, 20, 75, "C_HELP", "SINGLE");
   con.writeText(13, 5, kBoardHeading);
   con.box(14, 4, 14, 74, kSingleFrame);
   for (int i = 0; i < static_cast<int>(kBoardLines.size()); ++i)
@@ -85,8 +83,7 @@ void exitQuestion(Context& ctx) {
   monocola(ctx);
   assist4(ctx);
   std::string sure = "N";
-  useColour(ctx, "C_4BOX");
-  window(ctx, 10, 10, 12, 69, ctx.state.text("C_4BOX"), "SINGLE");
+  openWindow(ctx, 10, 10, 12, 69, "C_4BOX", "SINGLE");
   con.writeText(11, 12, kExitQuestion);
   addField(con, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
   runFields(con, ctx.calls);
