@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "screen/dynamic_library.h"
 #include "settings/printer.h"
 
 namespace qz {
@@ -26,21 +27,15 @@ struct Cups {
   decltype(&cupsFinishDocument) finishDocument = nullptr;
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 bool resolveAll(void* library, Cups& api) {
-  return resolve(library, "cupsGetNamedDest", api.getNamedDest) &&
-         resolve(library, "cupsFreeDests", api.freeDests) && resolve(library, "cupsGetOption", api.getOption) &&
-         resolve(library, "cupsLastErrorString", api.lastErrorString) &&
-         resolve(library, "cupsSetPasswordCB2", api.setPasswordCB2) &&
-         resolve(library, "cupsCreateJob", api.createJob) && resolve(library, "cupsCancelJob2", api.cancelJob2) &&
-         resolve(library, "cupsStartDocument", api.startDocument) &&
-         resolve(library, "cupsWriteRequestData", api.writeRequestData) &&
-         resolve(library, "cupsFinishDocument", api.finishDocument);
+  return resolveSymbol(library, "cupsGetNamedDest", api.getNamedDest) &&
+         resolveSymbol(library, "cupsFreeDests", api.freeDests) && resolveSymbol(library, "cupsGetOption", api.getOption) &&
+         resolveSymbol(library, "cupsLastErrorString", api.lastErrorString) &&
+         resolveSymbol(library, "cupsSetPasswordCB2", api.setPasswordCB2) &&
+         resolveSymbol(library, "cupsCreateJob", api.createJob) && resolveSymbol(library, "cupsCancelJob2", api.cancelJob2) &&
+         resolveSymbol(library, "cupsStartDocument", api.startDocument) &&
+         resolveSymbol(library, "cupsWriteRequestData", api.writeRequestData) &&
+         resolveSymbol(library, "cupsFinishDocument", api.finishDocument);
 }
 
 // Loads the library and its functions; nothing when it is missing or lacks one of them.

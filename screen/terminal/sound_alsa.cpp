@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen/dynamic_library.h"
 #include "screen/terminal/tone_backends.h"
 
 namespace qz::tone {
@@ -39,23 +40,17 @@ struct Alsa {
   decltype(&snd_pcm_close) close = nullptr;
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 bool resolveAll(void* library, Alsa& api) {
-  return resolve(library, "snd_lib_error_set_handler", api.setErrorHandler) &&
-         resolve(library, "snd_pcm_open", api.open) &&
-         resolve(library, "snd_pcm_set_params", api.setParams) &&
-         resolve(library, "snd_pcm_writei", api.writei) &&
-         resolve(library, "snd_pcm_wait", api.wait) &&
-         resolve(library, "snd_pcm_recover", api.recover) &&
-         resolve(library, "snd_pcm_state", api.state) &&
-         resolve(library, "snd_pcm_start", api.start) &&
-         resolve(library, "snd_pcm_delay", api.delay) &&
-         resolve(library, "snd_pcm_close", api.close);
+  return resolveSymbol(library, "snd_lib_error_set_handler", api.setErrorHandler) &&
+         resolveSymbol(library, "snd_pcm_open", api.open) &&
+         resolveSymbol(library, "snd_pcm_set_params", api.setParams) &&
+         resolveSymbol(library, "snd_pcm_writei", api.writei) &&
+         resolveSymbol(library, "snd_pcm_wait", api.wait) &&
+         resolveSymbol(library, "snd_pcm_recover", api.recover) &&
+         resolveSymbol(library, "snd_pcm_state", api.state) &&
+         resolveSymbol(library, "snd_pcm_start", api.start) &&
+         resolveSymbol(library, "snd_pcm_delay", api.delay) &&
+         resolveSymbol(library, "snd_pcm_close", api.close);
 }
 
 // The library, loaded at the first call; null when this machine has none.
