@@ -1,4 +1,4 @@
-// quizl: starts the arithmetic drill on the user's terminal.
+// quizl: wires this machine's terminal, clock, speaker, files and printer to the program and starts it.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "screen/terminal/curses_terminal.h"
-#include "screen/terminal/real_clock.h"
-#include "screen/terminal/sound.h"
-#include "shell/quizl.h"
+#include "machine/curses_terminal.h"
+#include "machine/posix_files.h"
+#include "machine/printers.h"
+#include "machine/real_clock.h"
+#include "machine/sound.h"
+#include "screens/quizl.h"
+#include "toolkit/failure_handler.h"
 
 namespace {
 
@@ -32,7 +35,9 @@ int run(qz::CursesTerminal& terminal) {
   qz::ProgramState state;
   qz::CallChain calls;
   qz::FailureHandler failures(con, calls);
-  qz::Context ctx{con, state, calls, failures};
+  qz::PosixFiles files;
+  std::unique_ptr<qz::Printer> printer = qz::userPrinter();
+  qz::Context ctx{con, state, calls, failures, files, *printer};
   try {
     qz::quizl(ctx);
   } catch (const qz::ProgramExit& exit) {

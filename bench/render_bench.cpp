@@ -18,12 +18,15 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/cp437.h"
-#include "screen/scheme.h"
-#include "screen/terminal/curses_terminal.h"
-#include "screen/window.h"
-#include "shell/context.h"
-#include "shell/main_menu.h"
+#include "console/cp437.h"
+#include "machine/curses_terminal.h"
+#include "machine/posix_files.h"
+#include "machine/printers.h"
+#include "screens/main_menu.h"
+#include "state/context.h"
+#include "toolkit/failure_handler.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {
@@ -177,7 +180,9 @@ struct Rig {
   ProgramState state;
   CallChain calls;
   FailureHandler failures{con, calls};
-  Context ctx{con, state, calls, failures};
+  PosixFiles files;
+  std::unique_ptr<Printer> printer = userPrinter();
+  Context ctx{con, state, calls, failures, files, *printer};
 };
 
 void printHeader() {

@@ -1,5 +1,5 @@
 # Installation (GNUInstallDirs places) and the Debian package built by `cpack`.
-# The program itself is installed by shell/CMakeLists.txt; here come its man page and
+# The program itself is installed by app/CMakeLists.txt; here come its man page and
 # the manual for parents, and the package description.
 install(FILES ${PROJECT_SOURCE_DIR}/doc/quizl.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/manual.doc DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,7 +1,7 @@
 // Bindings to plain working values.
-#include "screen/binding.h"
+#include "console/binding.h"
 
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 namespace qz {
 

@@ -1,5 +1,5 @@
 // Colour strings: parsing pairs into attributes and writing attributes back as pairs.
-#include "screen/colour.h"
+#include "console/colour.h"
 
 #include <array>
 #include <cctype>

@@ -1,12 +1,12 @@
 // The console model: drawing into the grid, the keyboard queue and machine services.
-#include "screen/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 namespace qz {
 namespace {

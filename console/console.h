@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cell_grid.h"
-#include "screen/colour.h"
-#include "screen/keys.h"
-#include "screen/pending.h"
-#include "screen/platform.h"
+#include "console/cell_grid.h"
+#include "console/colour.h"
+#include "console/keys.h"
+#include "console/pending.h"
+#include "console/platform.h"
 
 namespace qz {
 

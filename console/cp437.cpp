@@ -1,5 +1,5 @@
 // Code page 437 to Unicode, for terminals and for readable test output.
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
-// File names matched without regard to letter case in a directory.
+// What the program needs from the file system: case-blind look-up, whole-file reads and
+// crash-safe replacement. The machine implements it; the core never calls the system itself.
 #pragma once
 
 #include <optional>
@@ -7,14 +8,34 @@
 
 namespace qz {
 
-// The path ("dir/name") of the file, not a directory, in `dir` whose name equals `name`
-// ignoring ASCII letter case (an exact match wins over others), or nothing.
-std::optional<std::string> findFileNoCase(std::string_view name, const std::string& dir = ".");
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The path ("dir/name") of the file, not a directory, in `dir` whose name equals `name`
+  // ignoring ASCII letter case (an exact match wins over others), or nothing.
+  virtual std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) = 0;
+  // The file a bare name means: an existing entry of that name in any letter case, else the
+  // name; a symbolic link means the file it points to.
+  virtual std::string pathFor(std::string_view name) = 0;
+  // Reads the whole file. Returns 0, or the operating system's error number.
+  virtual int read(const std::string& path, std::string& bytes) = 0;
+  // Replaces the file's contents so that a failed or interrupted write leaves the old file
+  // as it was. Returns 0, or the operating system's error number.
+  virtual int replace(const std::string& path, std::string_view bytes) = 0;
+};
+
+// The path of the file in the current directory whose name matches in any letter case.
+inline std::optional<std::string> findFileNoCase(Files& files, std::string_view name) {
+  return files.findNoCase(name, ".");
+}
 
 // True when a file of that name exists in the current directory; letter case does not matter.
-bool fileExists(std::string_view name);
+inline bool fileExists(Files& files, std::string_view name) { return findFileNoCase(files, name).has_value(); }
 
 // The last component of a path ("./SYS.CFG" -> "SYS.CFG").
-std::string baseName(std::string_view path);
+inline std::string baseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 }  // namespace qz

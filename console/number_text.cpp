@@ -1,5 +1,5 @@
 // Conversions between numbers and their text forms (locale-independent: always a decimal point).
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 #include <locale.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/binding.h"
+#include "console/binding.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 // What the console needs from the machine: a terminal, a clock and a speaker.
 #pragma once
 
-#include "screen/cell_grid.h"
+#include "console/cell_grid.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 namespace qz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace qz {
 

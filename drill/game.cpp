@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "console/number_text.h"
 #include "drill/game_status.h"
 #include "drill/gameover.h"
 #include "drill/operands.h"
-#include "screen/bars.h"
-#include "screen/fields.h"
-#include "screen/number_text.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
+#include "toolkit/bars.h"
+#include "toolkit/fields.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/number_text.h"
 #include "drill/clock_strings.h"
-#include "screen/failure.h"
-#include "screen/number_text.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
+#include "state/failure.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

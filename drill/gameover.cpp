@@ -3,12 +3,12 @@
 
 #include <array>
 
+#include "console/number_text.h"
 #include "drill/winner_line.h"
-#include "screen/fields.h"
-#include "screen/number_text.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "settings/settings_file.h"
+#include "state/settings_file.h"
+#include "toolkit/fields.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -2,8 +2,8 @@
 // one problem's numbers by the rule of its operation.
 #pragma once
 
-#include "screen/console.h"
-#include "shell/context.h"
+#include "console/console.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "screen/bars.h"
-#include "screen/number_text.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
+#include "console/number_text.h"
+#include "toolkit/bars.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -1,7 +1,7 @@
 // Builds a winners-board line: fixed-width fields under the board's header words.
 #include "drill/winner_line.h"
 
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 namespace qz {
 namespace {

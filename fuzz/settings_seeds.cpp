@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/catalogue.h"
-#include "settings/settings_file.h"
+#include "state/catalogue.h"
+#include "state/settings_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The table of ASCII and ACS stand-ins for code page 437.
-#include "screen/terminal/ascii_glyphs.h"
+#include "machine/ascii_glyphs.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // Attribute bytes to curses colour pairs and video attributes.
-#include "screen/terminal/cell_style.h"
+#include "machine/cell_style.h"
 
 namespace qz {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "screen/dynamic_library.h"
-#include "settings/printer.h"
+#include "machine/dynamic_library.h"
+#include "machine/printers.h"
 
 namespace qz {
 namespace {

@@ -1,11 +1,11 @@
 // The terminal backend: the screen writer's bytes go straight to the terminal; curses
 // sets the terminal up, gives its capabilities and decodes keys, and never draws.
-#include "screen/terminal/curses_terminal.h"
+#include "machine/curses_terminal.h"
 
 // The console header comes before curses, whose function-like macros clash with its names.
-#include "screen/console.h"
-#include "screen/terminal/terminal_guard.h"
-#include "screen/terminal/terminfo_caps.h"
+#include "console/console.h"
+#include "machine/terminal_guard.h"
+#include "machine/terminfo_caps.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1

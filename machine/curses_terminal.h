@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "screen/platform.h"
-#include "screen/terminal/cell_style.h"
-#include "screen/terminal/key_map.h"
-#include "screen/terminal/screen_writer.h"
+#include "console/platform.h"
+#include "machine/cell_style.h"
+#include "machine/key_map.h"
+#include "machine/screen_writer.h"
 
 struct screen;   // curses' SCREEN
 struct _win_st;  // curses' WINDOW

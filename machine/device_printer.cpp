@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "settings/printer.h"
+#include "machine/printers.h"
 
 namespace qz {
 namespace {

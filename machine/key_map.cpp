@@ -1,12 +1,12 @@
 // Key decoding without a terminal: curses codes and characters to key codes.
-#include "screen/terminal/key_map.h"
+#include "machine/key_map.h"
 
 #include <curses.h>
 
 #include <cstdint>
 
-#include "screen/cp437.h"
-#include "screen/keys.h"
+#include "console/cp437.h"
+#include "console/keys.h"
 
 namespace qz {
 namespace {

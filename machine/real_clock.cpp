@@ -1,5 +1,5 @@
 // Local time of day from the system clock; sleeping that survives signals.
-#include "screen/terminal/real_clock.h"
+#include "machine/real_clock.h"
 
 #include <algorithm>
 #include <cerrno>

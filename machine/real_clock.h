@@ -1,7 +1,7 @@
 // The machine's clock: local time of day and real waiting.
 #pragma once
 
-#include "screen/platform.h"
+#include "console/platform.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
 // Grid diff to terminal bytes: cheapest cursor moves, attribute changes only where the
 // attribute differs, erasing of blank runs, glyphs as UTF-8 or from the line-drawing set.
-#include "screen/terminal/screen_writer.h"
+#include "machine/screen_writer.h"
 
 #include <curses.h>
 #include <term.h>
@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "screen/cp437.h"
-#include "screen/terminal/ascii_glyphs.h"
+#include "console/cp437.h"
+#include "machine/ascii_glyphs.h"
 
 namespace qz {
 namespace {

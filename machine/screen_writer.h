@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/cell_grid.h"
-#include "screen/terminal/cell_style.h"
+#include "console/cell_grid.h"
+#include "machine/cell_style.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
 // The machine's speaker: tries the sound card, the virtual console and the bell in turn,
 // and always keeps the tone's rhythm by waiting out whatever time the sounding left.
-#include "screen/terminal/sound.h"
+#include "machine/sound.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/terminal/tone_backends.h"
+#include "machine/tone_backends.h"
 
 namespace qz {
 namespace {

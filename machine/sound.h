@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "screen/platform.h"
+#include "console/platform.h"
 
 namespace qz {
 

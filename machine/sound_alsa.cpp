@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "screen/dynamic_library.h"
-#include "screen/terminal/tone_backends.h"
+#include "machine/dynamic_library.h"
+#include "machine/tone_backends.h"
 
 namespace qz::tone {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/terminal/tone_backends.h"
+#include "machine/tone_backends.h"
 
 namespace qz::tone {
 namespace {

@@ -1,5 +1,5 @@
 // Exit and signal handlers that end the curses session before the process goes.
-#include "screen/terminal/terminal_guard.h"
+#include "machine/terminal_guard.h"
 
 #include <csignal>
 #include <cstdlib>

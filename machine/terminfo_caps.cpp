@@ -1,5 +1,5 @@
 // Terminfo strings, flags and numbers into the screen writer's capabilities.
-#include "screen/terminal/terminfo_caps.h"
+#include "machine/terminfo_caps.h"
 
 #include <curses.h>
 #include <term.h>

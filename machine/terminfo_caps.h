@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/terminal/screen_writer.h"
+#include "machine/screen_writer.h"
 
 namespace qz {
 

@@ -1,15 +1,15 @@
 // The activity menu over the lower main screen, and the copy of settings into T... parameters.
-#include "shell/activity_menu.h"
+#include "screens/activity_menu.h"
 
 #include <array>
 #include <string>
 
 #include "drill/game.h"
 #include "drill/showall.h"
-#include "screen/bars.h"
-#include "screen/menu.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
+#include "toolkit/bars.h"
+#include "toolkit/menu.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 // It runs as part of QUIZL and reports itself to help with the variable ECHOICE.
 #pragma once
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

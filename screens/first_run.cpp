@@ -1,15 +1,15 @@
 // COPYSCRN and CREABASE: the one-time initialisation when no settings file exists.
-#include "settings/first_run.h"
+#include "screens/first_run.h"
 
 #include <array>
 #include <string>
 
-#include "screen/bars.h"
-#include "screen/fields.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "settings/catalogue.h"
-#include "settings/settings_file.h"
+#include "state/catalogue.h"
+#include "state/settings_file.h"
+#include "toolkit/bars.h"
+#include "toolkit/fields.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

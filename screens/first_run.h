@@ -4,7 +4,7 @@
 
 #include <source_location>
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

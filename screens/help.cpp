@@ -1,9 +1,9 @@
 // HELP: shows the page that fits the waiting menu or field, then gives the screen back.
-#include "shell/help.h"
+#include "screens/help.h"
 
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "shell/help_pages.h"
+#include "screens/help_pages.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

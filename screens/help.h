@@ -1,8 +1,8 @@
 // HELP: the context help page chosen by the procedure, line and variable of the caller.
 #pragma once
 
-#include "screen/console.h"
-#include "shell/context.h"
+#include "console/console.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -1,5 +1,5 @@
 // The texts of the five context help pages and the tests that choose one of them.
-#include "shell/help_pages.h"
+#include "screens/help_pages.h"
 
 namespace qz {
 namespace {

@@ -1,17 +1,17 @@
 // The main screen: menu of operations, winners board, exit question and exit sequence.
-#include "shell/main_menu.h"
+#include "screens/main_menu.h"
 
 #include <array>
 #include <string>
 
-#include "screen/bars.h"
-#include "screen/fields.h"
-#include "screen/menu.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "settings/maintain.h"
-#include "shell/activity_menu.h"
-#include "shell/version.h"
+#include "screens/activity_menu.h"
+#include "screens/maintain.h"
+#include "screens/version.h"
+#include "toolkit/bars.h"
+#include "toolkit/fields.h"
+#include "toolkit/menu.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 // the exit question. It runs as part of QUIZL, and reports itself to help as QUIZL.
 #pragma once
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -1,19 +1,19 @@
 // MAINTAIN: the utilities menu, the usage and support page with the printing dialog, and
 // CHECKPRT, the printer-readiness warning.
-#include "settings/maintain.h"
+#include "screens/maintain.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "screen/bars.h"
-#include "screen/fields.h"
-#include "screen/files.h"
-#include "screen/menu.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "settings/printer.h"
-#include "settings/setpass.h"
+#include "console/files.h"
+#include "screens/setpass.h"
+#include "state/print_file.h"
+#include "toolkit/bars.h"
+#include "toolkit/fields.h"
+#include "toolkit/menu.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {
@@ -91,7 +91,7 @@ void usageAndSupport(Context& ctx, Printer& printer) {
   monocol(ctx);
   openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
   if (ctx.state.text("SV_PRINT") == "Y") {
-    if (std::optional<std::string> manual = findFileNoCase("manual.doc")) printingDialog(ctx, printer, *manual);
+    if (std::optional<std::string> manual = findFileNoCase(ctx.files, "manual.doc")) printingDialog(ctx, printer, *manual);
   }
   for (std::size_t i = 0; i < kSupportPage.size(); ++i) con.writeText(4 + static_cast<int>(i), 11, kSupportPage[i]);
   con.writeText(21, 25, " Press any key to continue...");
@@ -126,8 +126,7 @@ void maintain(Context& ctx, Printer& printer, std::source_location from) {
 }
 
 void maintain(Context& ctx, std::source_location from) {
-  std::unique_ptr<Printer> printer = userPrinter();
-  maintain(ctx, *printer, from);
+  maintain(ctx, ctx.printer, from);
 }
 
 }  // namespace qz

@@ -3,7 +3,7 @@
 
 #include <source_location>
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -1,13 +1,13 @@
 // QUIZL: start-up (display type, settings, SETUP with the first run) and the main loop.
-#include "shell/quizl.h"
+#include "screens/quizl.h"
 
-#include "screen/fields.h"
-#include "screen/files.h"
-#include "screen/scheme.h"
-#include "settings/first_run.h"
-#include "settings/settings_file.h"
-#include "shell/help.h"
-#include "shell/main_menu.h"
+#include "console/files.h"
+#include "screens/first_run.h"
+#include "screens/help.h"
+#include "screens/main_menu.h"
+#include "state/settings_file.h"
+#include "toolkit/fields.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 void setup(Context& ctx, std::source_location from = std::source_location::current()) {
   ProcGuard proc(ctx.calls, "SETUP", from);
   setupScheme(ctx);
-  if (!fileExists("SYS.CFG")) copyscrn(ctx);
+  if (!fileExists(ctx.files, "SYS.CFG")) copyscrn(ctx);
 }
 
 // Steps 1-6 of the start: display type, stored settings, SETUP, the load after a first run.
@@ -24,7 +24,7 @@ void startUp(Context& ctx) {
   ctx.con.clearScreen();
   ctx.state.setText("SV_MONO", ctx.con.colourDisplay() ? "N" : "Y");
   ctx.state.setText("CHKRES", "N");
-  if (fileExists("sys.cfg")) {
+  if (fileExists(ctx.files, "sys.cfg")) {
     loadvars(ctx, "sys.cfg");
     ctx.state.setText("CHKRES", "Y");
   }

@@ -1,7 +1,7 @@
 // QUIZL: start-up and the main loop of the program.
 #pragma once
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -1,15 +1,15 @@
 // The number-defaults editor: the form, its checks, F7 to save and leave, and the save.
-#include "settings/setpass.h"
+#include "screens/setpass.h"
 
 #include <array>
 #include <string>
 
-#include "screen/bars.h"
-#include "screen/fields.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
-#include "settings/settings_file.h"
-#include "settings/setpass_form.h"
+#include "screens/setpass_form.h"
+#include "state/settings_file.h"
+#include "toolkit/bars.h"
+#include "toolkit/fields.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

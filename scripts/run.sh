@@ -9,4 +9,4 @@ play=${1:-$root/play}
 mkdir -p "$play"
 [ -e "$play/manual.doc" ] || [ ! -e "$root/doc/manual.doc" ] || cp "$root/doc/manual.doc" "$play/"
 cd "$play"
-exec "$root/build/shell/quizl"
+exec "$root/build/app/quizl"

@@ -1,5 +1,5 @@
 // The 67 settings: range bounds, problem counts, minutes, prizes, winners board, display, printer.
-#include "settings/catalogue.h"
+#include "state/catalogue.h"
 
 #include <algorithm>
 

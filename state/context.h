@@ -1,10 +1,13 @@
-// The context handed to every procedure: console, program state, call chain, failures.
+// The context handed to every procedure: console, program state, call chain, failures,
+// and the machine's files and printer.
 #pragma once
 
-#include "screen/call_chain.h"
-#include "screen/console.h"
-#include "screen/failure.h"
-#include "shell/program_state.h"
+#include "console/call_chain.h"
+#include "console/console.h"
+#include "console/files.h"
+#include "console/printer.h"
+#include "state/failure.h"
+#include "state/program_state.h"
 
 namespace qz {
 
@@ -12,7 +15,9 @@ struct Context {
   Console& con;
   ProgramState& state;
   CallChain& calls;
-  FailureHandler& failures;
+  FailureReporter& failures;
+  Files& files;
+  Printer& printer;
 };
 
 }  // namespace qz

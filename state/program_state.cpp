@@ -1,10 +1,10 @@
 // The named values of the program state and their tolerant typed views.
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "screen/number_text.h"
+#include "console/number_text.h"
 
 namespace qz {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "screen/binding.h"
+#include "console/binding.h"
 
 namespace qz {
 

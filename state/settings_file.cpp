@@ -1,9 +1,5 @@
 // SAVEVARS and LOADVARS: the byte image of the settings file and its crash-safe replacement.
-#include "settings/settings_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "state/settings_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,8 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "screen/files.h"
-#include "settings/catalogue.h"
+#include "state/catalogue.h"
 
 namespace qz {
 namespace {
@@ -119,81 +114,6 @@ std::optional<std::pair<Value, std::size_t>> recordValue(std::string_view head, 
   }
 }
 
-// --- files -------------------------------------------------------------------
-
-// The file a bare name means: an existing entry of that name in any letter case, else the
-// name; a symbolic link means the file it points to.
-std::string settingsPath(std::string_view fileName) {
-  std::string path = findFileNoCase(fileName).value_or(std::string(fileName));
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    std::unique_ptr<char, void (*)(void*)> target(::realpath(path.c_str(), nullptr), &std::free);
-    if (target) return target.get();
-  }
-  return path;
-}
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-// Best effort: makes the rename itself durable.
-void syncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes the bytes to a temporary file beside the target, forces them to disk and renames
-// the temporary file over the target, so that a failed or interrupted save leaves the old
-// file as it was. Returns 0, or the operating system's error number.
-int replaceFile(const std::string& target, std::string_view bytes) {
-  const std::string temp = target + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of an interrupted save
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  int error = writeAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return error;
-  }
-  const std::size_t slash = target.rfind('/');
-  syncDirectory(slash == std::string::npos ? std::string(".") : target.substr(0, std::max<std::size_t>(slash, 1)));
-  return 0;
-}
-
-// Reads the whole file. Returns 0, or the operating system's error number.
-int readFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  bytes.clear();
-  char buffer[4096];  // a settings file is a few kilobytes
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return error;
-}
-
 Failure fileFailure(FailureKind kind, int code, const char* description, std::string_view fileName, int osError) {
   Failure failure;
   failure.kind = kind;
@@ -247,7 +167,7 @@ void savevars(Context& ctx, std::string_view fileName, std::string_view pattern,
   const std::string image = encodeSettings(ctx.state, pattern);
   int error = 0;
   withRetry(
-      ctx.failures, [&] { return (error = replaceFile(settingsPath(fileName), image)) == 0; },
+      ctx.failures, [&] { return (error = ctx.files.replace(ctx.files.pathFor(fileName), image)) == 0; },
       [&] { return fileFailure(FailureKind::kCreate, 2006, "Create error", fileName, error); });
 }
 
@@ -256,7 +176,7 @@ void loadvars(Context& ctx, std::string_view fileName, std::source_location from
   std::string image;
   int error = 0;
   const bool read = withRetry(
-      ctx.failures, [&] { return (error = readFile(settingsPath(fileName), image)) == 0; },
+      ctx.failures, [&] { return (error = ctx.files.read(ctx.files.pathFor(fileName), image)) == 0; },
       [&] { return fileFailure(FailureKind::kOpen, 2005, "Open error", fileName, error); });
   if (read) applySettings(ctx.state, decodeSettings(image));
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "screen/colour.h"
-#include "screen/scheme.h"
-#include "settings/catalogue.h"
-#include "shell/activity_menu.h"
-#include "shell/help.h"
-#include "shell/main_menu.h"
+#include "console/colour.h"
+#include "screens/activity_menu.h"
+#include "screens/help.h"
+#include "screens/main_menu.h"
+#include "state/catalogue.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

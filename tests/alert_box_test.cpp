@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "screen/alert_box.h"
 #include "support/scripted.h"
+#include "toolkit/alert_box.h"
 
 namespace qz {
 namespace {

@@ -1,9 +1,9 @@
 // The console model: colour strings, drawing, conversions and the keyboard queue.
 #include <gtest/gtest.h>
 
-#include "screen/colour.h"
-#include "screen/files.h"
-#include "screen/number_text.h"
+#include "console/colour.h"
+#include "console/files.h"
+#include "console/number_text.h"
 #include "support/scripted.h"
 
 #include <filesystem>
@@ -190,18 +190,19 @@ TEST(ConsoleServices, ClockStrings) {
 }
 
 TEST(ConsoleServices, FileExistsIgnoresCase) {
+  PosixFiles files;
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("qz_files_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "sys.cfg") << "x";
-  auto found = findFileNoCase("SYS.CFG", dir);
+  auto found = files.findNoCase("SYS.CFG", dir);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(*found, (dir / "sys.cfg").string());
   EXPECT_EQ(baseName(*found), "sys.cfg");
-  EXPECT_FALSE(findFileNoCase("SYS.CF", dir).has_value());
+  EXPECT_FALSE(files.findNoCase("SYS.CF", dir).has_value());
   // A directory of that name is no file.
   std::filesystem::create_directory(dir / "Manual.doc");
-  EXPECT_FALSE(findFileNoCase("manual.doc", dir).has_value());
+  EXPECT_FALSE(files.findNoCase("manual.doc", dir).has_value());
   fs::remove_all(dir);
 }
 

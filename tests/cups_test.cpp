@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "editor_rig.h"
-#include "settings/maintain.h"
-#include "settings/printer.h"
+#include "machine/printers.h"
+#include "screens/maintain.h"
+#include "state/print_file.h"
 
 extern char** environ;
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kQueue = "quizl-test";
-const fs::path kShippedManual = fs::path(__FILE__).parent_path().parent_path() / "doc" / "manual.doc";
+const fs::path kShippedManual = fs::path(QZ_SOURCE_DIR) / "doc" / "manual.doc";
 
 // Polls `done` every 20 ms until it holds or the time is up.
 template <typename Done>
@@ -224,7 +225,8 @@ TEST_F(CupsPrinting, StoppedQueueWarnsThenTheJobIsQueuedAnyway) {
     return ' ';
   });
   rig.terminal.key(' ');
-  maintain(rig.ctx);
+  std::unique_ptr<Printer> printer = userPrinter();  // the queue QUIZL_PRINTER names
+  maintain(rig.ctx, *printer);
   unsetenv(kPrinterVariable);
   EXPECT_EQ(warning, "   PRINTER IS NOT READY/PLEASE FIX AND PRESS ANY KEY");
   EXPECT_EQ(rig.speaker.tones.size(), 3u);

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "pty/pty_session.h"
-#include "settings/catalogue.h"
-#include "settings/settings_file.h"
-#include "shell/program_state.h"
+#include "state/catalogue.h"
+#include "state/program_state.h"
+#include "state/settings_file.h"
 
 namespace qz {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editor_rig.h"
 #include "pty/pty_session.h"
-#include "settings/settings_file.h"
+#include "state/settings_file.h"
 
 namespace qz::test {
 namespace {

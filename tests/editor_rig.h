@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "screen/scheme.h"
-#include "settings/catalogue.h"
+#include "state/catalogue.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz::test {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "screen/failure.h"
 #include "support/scripted.h"
+#include "toolkit/failure_handler.h"
 
 namespace qz {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "screen/field_editor.h"
-#include "screen/fields.h"
 #include "support/scripted.h"
+#include "toolkit/field_editor.h"
+#include "toolkit/fields.h"
 
 namespace qz {
 namespace {

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "screen/colour.h"
-#include "screen/scheme.h"
-#include "settings/catalogue.h"
-#include "settings/first_run.h"
-#include "settings/settings_file.h"
-#include "shell/quizl.h"
+#include "console/colour.h"
+#include "screens/first_run.h"
+#include "screens/quizl.h"
+#include "state/catalogue.h"
+#include "state/settings_file.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

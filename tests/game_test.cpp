@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.h"
+#include "console/keys.h"
+#include "console/number_text.h"
 #include "drill/game.h"
-#include "screen/colour.h"
-#include "screen/keys.h"
-#include "screen/number_text.h"
-#include "screen/scheme.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "drill/gameover.h"
 #include "drill/winner_line.h"
-#include "screen/keys.h"
-#include "screen/scheme.h"
-#include "settings/settings_file.h"
+#include "state/settings_file.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

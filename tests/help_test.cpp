@@ -1,13 +1,13 @@
 // Context help: the page choice, the page over a waiting menu or field, and what comes back.
 #include <gtest/gtest.h>
 
-#include "screen/colour.h"
-#include "screen/fields.h"
-#include "screen/menu.h"
-#include "screen/scheme.h"
-#include "shell/help.h"
-#include "shell/help_pages.h"
+#include "console/colour.h"
+#include "screens/help.h"
+#include "screens/help_pages.h"
 #include "support/scripted.h"
+#include "toolkit/fields.h"
+#include "toolkit/menu.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "screen/colour.h"
-#include "screen/scheme.h"
-#include "settings/catalogue.h"
-#include "shell/help.h"
-#include "shell/main_menu.h"
+#include "console/colour.h"
+#include "screens/help.h"
+#include "screens/main_menu.h"
+#include "state/catalogue.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "console/printer.h"
 #include "editor_rig.h"
-#include "settings/maintain.h"
-#include "settings/printer.h"
+#include "screens/maintain.h"
 
 namespace qz::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "screen/menu.h"
 #include "support/scripted.h"
+#include "toolkit/menu.h"
 
 namespace qz {
 namespace {

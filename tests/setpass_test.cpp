@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "console/number_text.h"
 #include "editor_rig.h"
-#include "screen/number_text.h"
-#include "settings/setpass.h"
-#include "settings/settings_file.h"
+#include "screens/setpass.h"
+#include "state/settings_file.h"
 
 namespace qz::test {
 namespace {

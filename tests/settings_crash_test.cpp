@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "settings/catalogue.h"
-#include "settings/settings_file.h"
+#include "state/catalogue.h"
+#include "state/settings_file.h"
 #include "support/scripted.h"
 
 namespace qz {

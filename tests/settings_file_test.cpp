@@ -12,8 +12,8 @@
 #include <iterator>
 #include <random>
 
-#include "settings/catalogue.h"
-#include "settings/settings_file.h"
+#include "state/catalogue.h"
+#include "state/settings_file.h"
 #include "support/scripted.h"
 
 namespace qz {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.h"
+#include "console/keys.h"
 #include "drill/showall.h"
-#include "screen/colour.h"
-#include "screen/keys.h"
-#include "screen/scheme.h"
 #include "support/scripted.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/terminal/sound.h"
-#include "screen/terminal/tone_backends.h"
+#include "console/console.h"
+#include "machine/sound.h"
+#include "machine/tone_backends.h"
 
 namespace qz {
 namespace {

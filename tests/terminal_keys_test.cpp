@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/keys.h"
-#include "screen/terminal/ascii_glyphs.h"
-#include "screen/terminal/cell_style.h"
-#include "screen/terminal/key_map.h"
-#include "screen/terminal/screen_writer.h"
-#include "screen/terminal/terminfo_caps.h"
+#include "console/keys.h"
+#include "machine/ascii_glyphs.h"
+#include "machine/cell_style.h"
+#include "machine/key_map.h"
+#include "machine/screen_writer.h"
+#include "machine/terminfo_caps.h"
 
 namespace qz {
 namespace {

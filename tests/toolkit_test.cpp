@@ -1,10 +1,10 @@
 // Colour schemes, the exploding window with its shadow, and the key-hint bars.
 #include <gtest/gtest.h>
 
-#include "screen/bars.h"
-#include "screen/scheme.h"
-#include "screen/window.h"
 #include "support/scripted.h"
+#include "toolkit/bars.h"
+#include "toolkit/scheme.h"
+#include "toolkit/window.h"
 
 namespace qz {
 namespace {

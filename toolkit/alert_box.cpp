@@ -1,10 +1,10 @@
 // The alert box: message lines and a row of choices in a framed box in the middle of the screen.
-#include "screen/alert_box.h"
+#include "toolkit/alert_box.h"
 
 #include <algorithm>
 
-#include "screen/interaction.h"
-#include "screen/letters.h"
+#include "toolkit/interaction.h"
+#include "toolkit/letters.h"
 
 namespace qz {
 namespace {

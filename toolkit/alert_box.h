@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace qz {
 

@@ -1,10 +1,10 @@
 // The five key-hint bars of rows 22-24, and AEXITWIN for F7.
-#include "screen/bars.h"
+#include "toolkit/bars.h"
 
 #include <initializer_list>
 #include <string>
 
-#include "screen/scheme.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

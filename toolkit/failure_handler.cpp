@@ -1,9 +1,9 @@
 // The failure handler: builds the message, asks the user, and ends the run on Quit.
-#include "screen/failure.h"
+#include "toolkit/failure_handler.h"
 
 #include <vector>
 
-#include "screen/alert_box.h"
+#include "toolkit/alert_box.h"
 
 namespace qz {
 

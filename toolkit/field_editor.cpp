@@ -1,10 +1,10 @@
 // The edit text of one field: typing through the picture, cursor moves and deletions.
-#include "screen/field_editor.h"
+#include "toolkit/field_editor.h"
 
 #include <algorithm>
 
-#include "screen/keys.h"
-#include "screen/letters.h"
+#include "console/keys.h"
+#include "toolkit/letters.h"
 
 namespace qz {
 namespace {

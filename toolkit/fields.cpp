@@ -1,13 +1,13 @@
 // Field entry over GETLIST: focus, keys, storing, validity conditions and moving between fields.
-#include "screen/fields.h"
+#include "toolkit/fields.h"
 
 #include <utility>
 #include <vector>
 
-#include "screen/field_editor.h"
-#include "screen/interaction.h"
-#include "screen/letters.h"
-#include "screen/number_text.h"
+#include "console/number_text.h"
+#include "toolkit/field_editor.h"
+#include "toolkit/interaction.h"
+#include "toolkit/letters.h"
 
 namespace qz {
 namespace {

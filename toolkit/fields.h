@@ -5,9 +5,9 @@
 #include <source_location>
 #include <string>
 
-#include "screen/binding.h"
-#include "screen/call_chain.h"
-#include "screen/console.h"
+#include "console/binding.h"
+#include "console/call_chain.h"
+#include "console/console.h"
 
 namespace qz {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/call_chain.h"
-#include "screen/console.h"
+#include "console/call_chain.h"
+#include "console/console.h"
 
 namespace qz {
 

@@ -1,12 +1,12 @@
 // The menu of prompts: arrows, Home/End, first letters, Enter and hot keys over the pending prompts.
-#include "screen/menu.h"
+#include "toolkit/menu.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "screen/interaction.h"
-#include "screen/letters.h"
+#include "toolkit/interaction.h"
+#include "toolkit/letters.h"
 
 namespace qz {
 namespace {

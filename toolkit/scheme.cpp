@@ -1,5 +1,5 @@
 // Colour schemes by display type, the first part of SETUP, and the screen background.
-#include "screen/scheme.h"
+#include "toolkit/scheme.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // Colour schemes by display type and the screen background (MONOCOL, MONOCOLA).
 #pragma once
 
-#include "shell/context.h"
+#include "state/context.h"
 
 namespace qz {
 

@@ -1,9 +1,9 @@
 // WINDOW grows a frame from the centre of its rectangle, with a drop shadow at each pass.
-#include "screen/window.h"
+#include "toolkit/window.h"
 
 #include <string>
 
-#include "screen/scheme.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 namespace {

@@ -21,7 +21,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 extern char** environ;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "screen/colour.h"
-#include "screen/cp437.h"
+#include "console/colour.h"
+#include "console/cp437.h"
 
 namespace qz::test {
 

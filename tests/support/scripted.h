@@ -1,5 +1,6 @@
-// Test doubles: a fake clock, a scripted terminal and a recording speaker, bundled with
-// a console, program state and failure handler into one fixture-friendly object.
+// Test doubles: a fake clock, a scripted terminal, a recording speaker and a detached
+// printer, bundled with a console, program state, failure handler and the real file
+// system into one fixture-friendly object.
 #pragma once
 
 #include <deque>
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/failure.h"
-#include "shell/context.h"
-#include "shell/program_state.h"
+#include "console/console.h"
+#include "console/printer.h"
+#include "machine/posix_files.h"
+#include "state/context.h"
+#include "state/program_state.h"
+#include "toolkit/failure_handler.h"
 
 namespace qz::test {
 
@@ -40,6 +43,14 @@ class FakeSpeaker : public Speaker {
 
  private:
   FakeClock& clock_;
+};
+
+// A printer that is never ready and refuses every job, as when none is attached.
+class DetachedPrinter : public Printer {
+ public:
+  bool ready() override { return false; }
+  PrintResult print(std::string_view, std::string_view) override { return {false, 0, "no printer"}; }
+  std::string where() const override { return "nowhere"; }
 };
 
 // A terminal that plays back a script of keys. A step may be a plain key, a pause that
@@ -84,7 +95,9 @@ struct TestRig {
   ProgramState state;
   CallChain calls;
   FailureHandler failures{con, calls};
-  Context ctx{con, state, calls, failures};
+  PosixFiles files;
+  DetachedPrinter printer;
+  Context ctx{con, state, calls, failures, files, printer};
 };
 
 // The characters of a row as UTF-8 (code page 437 glyphs), for readable comparisons.

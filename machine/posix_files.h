@@ -1,0 +1,16 @@
+// The file system through plain POSIX calls.
+#pragma once
+
+#include "console/files.h"
+
+namespace qz {
+
+class PosixFiles : public Files {
+ public:
+  std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) override;
+  std::string pathFor(std::string_view name) override;
+  int read(const std::string& path, std::string& bytes) override;
+  int replace(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace qz
