@@ -1,4 +1,4 @@
-// The file system through plain POSIX calls.
+// The file system through plain POSIX calls (look-up in posix_files.cpp, reads and writes in posix_file_io.cpp).
 #pragma once
 
 #include "console/files.h"
