@@ -17,10 +17,11 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A directory is no file: it can be neither read as one nor replaced by one.
+// Only a regular file (or a link to one) counts: a directory, a device, a pipe or a socket
+// can be neither read as a file nor replaced by one.
 bool isFileEntry(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string joinPath(const std::string& dir, std::string_view name) {

@@ -7,7 +7,7 @@
 
 namespace qz {
 
-// The path ("dir/name") of the file, not a directory, in `dir` whose name equals `name`
+// The path ("dir/name") of the regular file (or link to one) in `dir` whose name equals `name`
 // ignoring ASCII letter case (an exact match wins over others), or nothing.
 std::optional<std::string> findFileNoCase(std::string_view name, const std::string& dir = ".");
 
