@@ -2,6 +2,7 @@
 // listing and the revealed answer of an unlimited game.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -246,6 +247,25 @@ TEST(EndToEndDrill, AbsurdValuesInTheFileLeaveEveryActivityAnsweringEsc) {
     EXPECT_GE(escapes, 8);  // both games of every operation ran
     leaveProgram(session);
     if (HasFatalFailure()) return;
+  }
+}
+
+// A stop signal ends a listing or a game over the widest ranges as it ends any other wait.
+TEST(EndToEndDrill, StopSignalEndsAnActivityOverAbsurdRanges) {
+  for (const char* activity : {"a", "b"}) {
+    SCOPED_TRACE(activity);
+    PreparedDir dir([](ProgramState& s) {
+      const Value wide = Value{Number{1e300, 10, 0}};
+      setEveryRange(s, Value{Number{0, 10, 0}}, Value{Number{-1, 10, 0}}, wide, wide);
+    });
+    PtySession session(SessionOptions{.workDir = dir.path()});
+    startAtMainScreen(session);
+    send(session, "a");
+    session.type(activity);
+    ASSERT_TRUE(session.waitIdle(1.0));  // the activity waits for a key instead of spinning
+    session.sendSignal(SIGTERM);
+    ASSERT_TRUE(session.waitExit(1.0));
+    EXPECT_EQ(session.exitStatus(), 128 + SIGTERM);
   }
 }
 
