@@ -221,8 +221,9 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   ::unlink(temp.c_str());  // a leftover of an interrupted save
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
   if (fd.get() < 0) {
+    // EEXIST: a leftover the directory does not let us remove.
     const int error = errno;
-    return exists && (error == EACCES || error == EPERM) ? writeInPlace(current, bytes) : error;
+    return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
   }
   if (exists) {
     if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
