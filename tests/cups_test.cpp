@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kQueue = "quizl-test";
-const fs::path kShippedManual = fs::path(__FILE__).parent_path().parent_path() / "doc" / "manual.doc";
+const fs::path kShippedManual = fs::path(QZ_SOURCE_DIR) / "doc" / "manual.doc";
 
 // Polls `done` every 20 ms until it holds or the time is up.
 template <typename Done>

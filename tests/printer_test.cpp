@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qz::keys;
 
-const fs::path kShippedManual = fs::path(__FILE__).parent_path().parent_path() / "doc" / "manual.doc";
+const fs::path kShippedManual = fs::path(QZ_SOURCE_DIR) / "doc" / "manual.doc";
 
 std::string everyByte() {
   std::string bytes;
