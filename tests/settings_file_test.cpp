@@ -335,10 +335,18 @@ TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
 TEST_F(SettingsFile, SaveKeepsThePermissionsOfTheFile) {
   write("SYS.CFG", "\x1A");
   fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  test::giveToUnprivileged("SYS.CFG");  // the superuser saves a file another user owns
+  struct stat before {};
+  ASSERT_EQ(::stat("SYS.CFG", &before), 0);
   rig.state = defaultSettings();
   savevars(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(fs::status("SYS.CFG").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  struct stat after {};
+  ASSERT_EQ(::stat("SYS.CFG", &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
 }
 
 TEST_F(SettingsFile, SaveOntoADirectoryReportsTheCreateErrorAndChangesNothing) {
@@ -462,6 +470,7 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
     const char* file;                      // holds the new bytes when saved, else the old ones
     std::vector<std::string> otherEntries;  // what "other" holds afterwards
     std::function<bool()> stillThere;      // what must be as it was
+    std::vector<std::string> entries = {"SYS.CFG", "other"};  // what the directory holds afterwards
   };
   const std::vector<Case> cases = {
       {"mode 000, owned by another user",
@@ -510,6 +519,15 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
          fs::permissions("other", readOnlyDir);
        },
        true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return fs::is_regular_file(fs::symlink_status("SYS.CFG")); }},
+      {"read-only directory with a writable file and a leftover temporary file",
+       [&] {
+         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write);
+         test::giveToUnprivileged("SYS.CFG");
+         write("SYS.CFG.tmp", "left over");
+         fs::permissions(".", readOnlyDir);
+       },
+       true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return contents("SYS.CFG.tmp") == "left over"; },
+       {"SYS.CFG", "SYS.CFG.tmp", "other"}},
   };
   const fs::path home = fs::current_path();
   for (const Case& c : cases) {
@@ -521,7 +539,7 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
     c.prepare();
     EXPECT_EQ(saveDefaults(c.unprivileged), c.end);
     if (c.file) EXPECT_EQ(contents(c.file), c.end == SaveEnd::kSaved ? newBytes : oldBytes);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"SYS.CFG", "other"}));  // no temporary file left
+    EXPECT_EQ(entries(), c.entries);  // no temporary file left
     std::vector<std::string> other;
     for (const auto& entry : fs::directory_iterator("other")) other.push_back(entry.path().filename().string());
     EXPECT_EQ(other, c.otherEntries);
