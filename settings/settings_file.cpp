@@ -215,16 +215,18 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   const bool exists = ::lstat(target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
   // Opening the old file for writing asks the same permission a plain write would.
-  FileDescriptor current(exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1);
-  if (exists && current.get() < 0) return errno;
+  const int currentFd = exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
+  if (exists && currentFd < 0) return errno;
+  FileDescriptor current(currentFd);
   const std::string temp = target + ".tmp";
   ::unlink(temp.c_str());  // a leftover of an interrupted save
-  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (fd.get() < 0) {
+  const int tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (tempFd < 0) {
     // EEXIST: a leftover the directory does not let us remove.
     const int error = errno;
     return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
   }
+  FileDescriptor fd(tempFd);
   if (exists) {
     if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
       // Only the superuser gives a file away; the group alone may still be allowed.
@@ -255,9 +257,9 @@ int saveFile(std::string_view fileName, std::string_view bytes) {
 // Reads the whole file. Returns 0, or the operating system's error number.
 // Only a regular file is read: a pipe or a device could block or never end.
 int readFile(const std::string& path, std::string& bytes) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  const int fd = file.get();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
+  FileDescriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
