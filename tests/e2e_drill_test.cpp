@@ -231,14 +231,14 @@ TEST(EndToEndDrill, AbsurdValuesInTheFileLeaveEveryActivityAnsweringEsc) {
         SCOPED_TRACE(std::string(operation) + activity);
         send(session, operation);
         session.type(activity);
-        ASSERT_TRUE(session.waitIdle(1.0));
+        ASSERT_TRUE(session.waitIdle());
         if (session.text(22, 30, 22) == "Press any key to begin") {
           session.type(" ");
-          ASSERT_TRUE(session.waitIdle(1.0));
+          ASSERT_TRUE(session.waitIdle());
         }
         if (!atMainMenu()) {  // an empty listing returns at once, anything else waits for Esc
           session.press(VTERM_KEY_ESCAPE);
-          ASSERT_TRUE(session.waitIdle(1.0));
+          ASSERT_TRUE(session.waitIdle());
           ++escapes;
         }
         ASSERT_TRUE(atMainMenu()) << session.screenDump();
@@ -262,9 +262,9 @@ TEST(EndToEndDrill, StopSignalEndsAnActivityOverAbsurdRanges) {
     startAtMainScreen(session);
     send(session, "a");
     session.type(activity);
-    ASSERT_TRUE(session.waitIdle(1.0));  // the activity waits for a key instead of spinning
+    ASSERT_TRUE(session.waitIdle());  // the activity waits for a key instead of spinning
     session.sendSignal(SIGTERM);
-    ASSERT_TRUE(session.waitExit(1.0));
+    ASSERT_TRUE(session.waitExit());
     EXPECT_EQ(session.exitStatus(), 128 + SIGTERM);
   }
 }
