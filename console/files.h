@@ -11,16 +11,17 @@ namespace qz {
 class Files {
  public:
   virtual ~Files() = default;
-  // The path ("dir/name") of the file, not a directory, in `dir` whose name equals `name`
+  // The path ("dir/name") of the regular file (or link to one) in `dir` whose name equals `name`
   // ignoring ASCII letter case (an exact match wins over others), or nothing.
   virtual std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) = 0;
-  // The file a bare name means: an existing entry of that name in any letter case, else the
-  // name; a symbolic link means the file it points to.
-  virtual std::string pathFor(std::string_view name) = 0;
-  // Reads the whole file. Returns 0, or the operating system's error number.
+  // Sets `path` to the file a bare name means: an existing regular file of that name in any
+  // letter case, else the name itself, with links followed (a dangling link names the file
+  // a save creates). Returns 0, or the operating system's error number.
+  virtual int resolve(std::string_view name, std::string& path) = 0;
+  // Reads the whole regular file. Returns 0, or the operating system's error number.
   virtual int read(const std::string& path, std::string& bytes) = 0;
   // Replaces the file's contents so that a failed or interrupted write leaves the old file
-  // as it was. Returns 0, or the operating system's error number.
+  // as it was, where this user may write it. Returns 0, or the operating system's error number.
   virtual int replace(const std::string& path, std::string_view bytes) = 0;
 };
 

@@ -12,6 +12,9 @@ constexpr double kScaleA = 100;
 constexpr double kScaleB = 200;
 // One hundredth of a second: the step of the clock the generators read.
 constexpr double kClockStep = 0.01;
+// The redraws of a zero divisor before the draw gives up: one second of clock steps. Only a
+// hand-edited B-RANGE that gives 0 nearly always (such as 0 to 0.001) comes near it.
+constexpr int kMostRedraws = 100;
 
 // The fractional part taken downward, so that it lies in [0, 1) for negative numbers too.
 double fraction(double x) { return x - std::floor(x); }
@@ -64,11 +67,11 @@ Operands drawOperands(Console& con, const DrawParameters& p) {
   const std::optional<double> onlyB = singleResult(bSpan);
   const bool onlyZeroDivisor = division && onlyB && p.bFrom + *onlyB - 1 == 0;
   double a = 0, b = 0;
-  for (;;) {
+  for (int redraw = 0;; ++redraw) {
     a = p.aFrom + arandomiz(con, aSpan) - 1;
     b = p.bFrom + brandomiz(con, bSpan) - 1;
     if (!division || b != 0) break;
-    if (onlyZeroDivisor) {
+    if (onlyZeroDivisor || redraw == kMostRedraws) {
       b = 1;
       break;
     }

@@ -33,7 +33,8 @@ struct Operands {
 };
 
 // Draws one problem. A division divisor of 0 is drawn again once the clock has moved on;
-// a B-RANGE that can give no divisor but 0 is taken as the divisor 1.
+// a B-RANGE that can give no divisor but 0, or that still gives 0 after a second of
+// redraws, is taken as the divisor 1.
 Operands drawOperands(Console& con, const DrawParameters& params);
 
 // The draw with CHOICE, TAFROM, TATO, TBFROM and TBTO of the program state.

@@ -1,6 +1,8 @@
 // SHOWALL: steps through every problem of the show-all ranges, each with its answer.
 #include "drill/showall.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -49,13 +51,30 @@ bool showProblem(Context& ctx, const ListedProblem& problem) {
   return con.keyWait() != keys::kEsc;
 }
 
-// Both loops, the second number outer; Esc leaves both at once.
+// Whole numbers and their neighbours stay exact doubles up to here, so a step of 1 always
+// moves on. A bound beyond it (only a hand-edited settings file holds one) is taken as this.
+constexpr double kWidestBound = 1e15;
+
+double countableBound(double bound) { return std::clamp(bound, -kWidestBound, kWidestBound); }
+
+// Both loops, the second number outer; Esc leaves both at once. Pairs the operation skips
+// are passed over without stepping through them one by one, so that every step either shows
+// a problem and waits for a key or ends the listing.
 void listAll(Context& ctx) {
   const ProgramState& s = ctx.state;
   int choice = static_cast<int>(s.number("CHOICE"));
   std::string sign = s.text("TSIGN");
-  for (double b = s.number("TBFROM"); b <= s.number("TBTO"); ++b) {
-    for (double a = s.number("TAFROM"); a <= s.number("TATO"); ++a) {
+  const double aFrom = countableBound(s.number("TAFROM"));
+  const double aTo = countableBound(s.number("TATO"));
+  const double bFrom = countableBound(s.number("TBFROM"));
+  const double bTo = countableBound(s.number("TBTO"));
+  if (!(aFrom <= aTo)) return;  // no first number: no pair at all
+  for (double b = bFrom; b <= bTo; ++b) {
+    if (choice == 4 && b == 0) continue;  // every pair with a zero divisor is skipped
+    if (choice == 2 && b > aTo) return;   // no first number reaches this or a later second one
+    // Subtraction skips first numbers below b: start one step before the first that is not.
+    const double aStart = choice == 2 && b > aFrom ? aFrom + std::max(0.0, std::ceil(b - aFrom) - 1) : aFrom;
+    for (double a = aStart; a <= aTo; ++a) {
       std::optional<ListedProblem> problem = listedProblem(choice, a, b, sign);
       if (problem && !showProblem(ctx, *problem)) return;
     }

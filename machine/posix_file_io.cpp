@@ -5,12 +5,62 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <utility>
 
 namespace qz {
 namespace {
+
+// The longest chain of links followed before the save gives up, as the kernel does.
+constexpr int kMostLinks = 40;
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links to the file they name, which need not exist (a dangling link names
+// the file a save creates). A relative link is read from the link's own directory. Returns
+// 0, or the operating system's error number.
+int followLinks(std::string path, std::string& resolved) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = path;
+      return 0;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) return ENOENT;
+    path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
+  }
+  return ELOOP;
+}
+
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and gives the error number of the close, or 0.
+  int close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  int fd_;
+};
 
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -26,39 +76,73 @@ int writeAll(int fd, std::string_view bytes) {
 
 // Best effort: makes the rename itself durable.
 void syncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+// Overwrites an open file from its start and forces it to disk. An interruption can leave
+// a mix of old and new bytes: this is only for a directory where no new file can be made.
+int writeInPlace(FileDescriptor& file, std::string_view bytes) {
+  int error = writeAll(file.get(), bytes);
+  if (error == 0 && ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+  const int closeError = file.close();
+  return error != 0 ? error : closeError;
 }
 
 // Writes the bytes to a temporary file beside the target, forces them to disk and renames
 // the temporary file over the target, so that a failed or interrupted save leaves the old
-// file as it was. Returns 0, or the operating system's error number.
+// file as it was. The target is saved only where this user may write it: something that
+// is not a regular file, or a file the user may not write, is left alone; in a directory
+// where no temporary file can be made, a writable target is overwritten in place. The new
+// file keeps the old one's mode, and its owner and group where the process may set them.
+// Returns 0, or the operating system's error number.
 int replaceFile(const std::string& target, std::string_view bytes) {
+  struct stat old {};
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
+  // Opening the old file for writing asks the same permission a plain write would.
+  const int currentFd = exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
+  if (exists && currentFd < 0) return errno;
+  FileDescriptor current(currentFd);
   const std::string temp = target + ".tmp";
   ::unlink(temp.c_str());  // a leftover of an interrupted save
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  int error = writeAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  const int tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (tempFd < 0) {
+    // EEXIST: a leftover the directory does not let us remove.
+    const int error = errno;
+    return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
+  }
+  FileDescriptor fd(tempFd);
+  if (exists) {
+    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Only the superuser gives a file away; the group alone may still be allowed.
+      [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    ::fchmod(fd.get(), old.st_mode & 07777);
+  }
+  int error = writeAll(fd.get(), bytes);
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  const int closeError = fd.close();
+  if (error == 0) error = closeError;
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
     return error;
   }
-  const std::size_t slash = target.rfind('/');
-  syncDirectory(slash == std::string::npos ? std::string(".") : target.substr(0, std::max<std::size_t>(slash, 1)));
+  syncDirectory(directoryOf(target));
   return 0;
 }
 
 // Reads the whole file. Returns 0, or the operating system's error number.
+// Only a regular file is read: a pipe or a device could block or never end.
 int readFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
+  FileDescriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
   bytes.clear();
   char buffer[4096];  // a settings file is a few kilobytes
   int error = 0;
@@ -69,11 +153,16 @@ int readFile(const std::string& path, std::string& bytes) {
     if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   return error;
 }
 
 }  // namespace
+
+// The file a bare name means: an existing regular file of that name in any letter case,
+// else the name itself, with links followed.
+int PosixFiles::resolve(std::string_view name, std::string& resolved) {
+  return followLinks(findNoCase(name, ".").value_or(std::string(name)), resolved);
+}
 
 int PosixFiles::read(const std::string& path, std::string& bytes) { return readFile(path, bytes); }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <memory>
 
 namespace qz {
@@ -18,10 +17,11 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A directory is no file: it can be neither read as one nor replaced by one.
+// Only a regular file (or a link to one) counts: a directory, a device, a pipe or a socket
+// can be neither read as a file nor replaced by one.
 bool isFileEntry(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string joinPath(const std::string& dir, std::string_view name) {
@@ -41,18 +41,6 @@ std::optional<std::string> PosixFiles::findNoCase(std::string_view name, const s
     if (sameNameNoCase(entry->d_name, name) && isFileEntry(path)) return path;
   }
   return std::nullopt;
-}
-
-// The file a bare name means: an existing entry of that name in any letter case, else the
-// name; a symbolic link means the file it points to.
-std::string PosixFiles::pathFor(std::string_view name) {
-  std::string path = findNoCase(name, ".").value_or(std::string(name));
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    std::unique_ptr<char, void (*)(void*)> target(::realpath(path.c_str(), nullptr), &std::free);
-    if (target) return target.get();
-  }
-  return path;
 }
 
 }  // namespace qz

@@ -8,7 +8,7 @@ namespace qz {
 class PosixFiles : public Files {
  public:
   std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) override;
-  std::string pathFor(std::string_view name) override;
+  int resolve(std::string_view name, std::string& path) override;
   int read(const std::string& path, std::string& bytes) override;
   int replace(const std::string& path, std::string_view bytes) override;
 };

@@ -7,15 +7,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <optional>
+#include <utility>
 
 #include "state/catalogue.h"
 
 namespace qz {
 namespace {
-
 
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kTypeByte = 11;
@@ -114,6 +112,13 @@ std::optional<std::pair<Value, std::size_t>> recordValue(std::string_view head, 
   }
 }
 
+// Saves the bytes to the file a bare name means. Returns 0, or the operating system's error number.
+int saveFile(Files& files, std::string_view fileName, std::string_view bytes) {
+  std::string target;
+  const int error = files.resolve(fileName, target);
+  return error != 0 ? error : files.replace(target, bytes);
+}
+
 Failure fileFailure(FailureKind kind, int code, const char* description, std::string_view fileName, int osError) {
   Failure failure;
   failure.kind = kind;
@@ -167,7 +172,7 @@ void savevars(Context& ctx, std::string_view fileName, std::string_view pattern,
   const std::string image = encodeSettings(ctx.state, pattern);
   int error = 0;
   withRetry(
-      ctx.failures, [&] { return (error = ctx.files.replace(ctx.files.pathFor(fileName), image)) == 0; },
+      ctx.failures, [&] { return (error = saveFile(ctx.files, fileName, image)) == 0; },
       [&] { return fileFailure(FailureKind::kCreate, 2006, "Create error", fileName, error); });
 }
 
@@ -176,7 +181,11 @@ void loadvars(Context& ctx, std::string_view fileName, std::source_location from
   std::string image;
   int error = 0;
   const bool read = withRetry(
-      ctx.failures, [&] { return (error = ctx.files.read(ctx.files.pathFor(fileName), image)) == 0; },
+      ctx.failures, [&] {
+        std::string path;
+        if ((error = ctx.files.resolve(fileName, path)) == 0) error = ctx.files.read(path, image);
+        return error == 0;
+      },
       [&] { return fileFailure(FailureKind::kOpen, 2005, "Open error", fileName, error); });
   if (read) applySettings(ctx.state, decodeSettings(image));
 }

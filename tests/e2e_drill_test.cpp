@@ -2,6 +2,7 @@
 // listing and the revealed answer of an unlimited game.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -178,6 +179,94 @@ TEST(EndToEndDrill, UnlimitedGameRevealsTheAnswerAfterTheThirdWrongOne) {
   escape(session);
   EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   leaveProgram(session);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// Gives every number range, problem count and minute limit of the file the same values, as
+// a careless hand edit might: `from` for every lower bound, `firstTo` and `secondTo` for the
+// upper bounds of the first and the second numbers, `limit` for counts and minutes.
+void setEveryRange(ProgramState& s, const Value& from, const Value& firstTo, const Value& secondTo,
+                   const Value& limit) {
+  for (const char* op : {"ADD", "SUB", "MUL", "DIV"}) {
+    for (char range : std::string_view("ABCDEF")) {
+      s.set(std::string("SV_") + range + op + "FRO", from);
+      const bool secondNumber = (range - 'A') % 2 == 1;
+      s.set(std::string("SV_") + range + op + "TO", secondNumber ? secondTo : firstTo);
+    }
+    s.set(std::string("SV_") + op + "PROB", limit);
+    s.set(std::string("SV_") + op + "MIN", limit);
+  }
+}
+
+// Show all, the unlimited game and the prize game of every operation, each started and left
+// with Esc, with every range of the file at values no editor lets through.
+TEST(EndToEndDrill, AbsurdValuesInTheFileLeaveEveryActivityAnsweringEsc) {
+  auto number = [](double value) { return Value{Number{value, 10, 0}}; };
+  struct Profile {
+    const char* name;
+    Value from, firstTo, secondTo, limit;
+  };
+  const Profile profiles[] = {
+      {"-1e300 to 1e300", number(-1e300), number(1e300), number(1e300), number(-1e300)},
+      {"no first number, second up to 1e300", number(0), number(-1), number(1e300), number(1e300)},
+      {"1e300 to -1e300", number(1e300), number(-1e300), number(-1e300), number(1e300)},
+      {"text that is no number", Value{std::string("NaN")}, Value{std::string("-nan(0x8)")},
+       Value{std::string("1e999")}, Value{std::string("inf")}},
+      {"huge negative counts", number(-9e18), number(-1e18), number(-1e18), number(-9e18)},
+  };
+  for (const Profile& profile : profiles) {
+    SCOPED_TRACE(profile.name);
+    PreparedDir dir([&](ProgramState& s) { setEveryRange(s, profile.from, profile.firstTo, profile.secondTo, profile.limit); });
+    PtySession session(SessionOptions{.workDir = dir.path()});
+    startAtMainScreen(session);
+    const auto atMainMenu = [&session] { return session.text(13, 5, 14) == "LAST 5 WINNERS"; };
+    int escapes = 0;
+    for (const char* operation : {"a", "b", "c", "d"}) {
+      for (const char* activity : {"a", "b", "c"}) {
+        SCOPED_TRACE(std::string(operation) + activity);
+        send(session, operation);
+        session.type(activity);
+        ASSERT_TRUE(session.waitIdle());
+        if (session.text(22, 30, 22) == "Press any key to begin") {
+          session.type(" ");
+          ASSERT_TRUE(session.waitIdle());
+        }
+        if (!atMainMenu()) {  // an empty listing returns at once, anything else waits for Esc
+          session.press(VTERM_KEY_ESCAPE);
+          ASSERT_TRUE(session.waitIdle());
+          ++escapes;
+        }
+        ASSERT_TRUE(atMainMenu()) << session.screenDump();
+      }
+    }
+    EXPECT_GE(escapes, 8);  // both games of every operation ran
+    leaveProgram(session);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A stop signal ends a listing or a game over the widest ranges as it ends any other wait.
+TEST(EndToEndDrill, StopSignalEndsAnActivityOverAbsurdRanges) {
+  for (const char* activity : {"a", "b"}) {
+    SCOPED_TRACE(activity);
+    PreparedDir dir([](ProgramState& s) {
+      const Value wide = Value{Number{1e300, 10, 0}};
+      setEveryRange(s, Value{Number{0, 10, 0}}, Value{Number{-1, 10, 0}}, wide, wide);
+    });
+    PtySession session(SessionOptions{.workDir = dir.path()});
+    startAtMainScreen(session);
+    send(session, "a");
+    session.type(activity);
+    ASSERT_TRUE(session.waitIdle());  // the activity waits for a key instead of spinning
+    session.sendSignal(SIGTERM);
+    ASSERT_TRUE(session.waitExit());
+    EXPECT_EQ(session.exitStatus(), 128 + SIGTERM);
+  }
 }
 
 }  // namespace

@@ -134,6 +134,25 @@ TEST(OperandDraw, RangeThatGivesOnlyZeroDivisorsUsesOne) {
   EXPECT_EQ(rig.clock.now, before);
 }
 
+// Ranges only a hand-edited settings file holds: every draw ends, within a second of clock
+// steps, and a division never shows the divisor 0.
+TEST(OperandDraw, AbsurdRangesEndEveryDrawWithinASecond) {
+  const double ranges[][4] = {{0, 1e300, 0, 1e300},       {-1e300, 1e300, -1e300, 1e300},
+                              {1e300, -1e300, 1e300, -1e300}, {-1e300, -1e300, -1e300, -1e300},
+                              {1e17, 1e17 + 1, -1e17, 1e17},  {0, 12, 0, 0.001},
+                              {0, 12, -0.001, 0},             {-1e300, 0, 0, 1e-300}};
+  test::TestRig rig;
+  for (const auto& r : ranges)
+    for (Operation op : {Operation::kAddition, Operation::kSubtraction, Operation::kMultiplication,
+                         Operation::kDivision})
+      for (double seconds : {3600.0, 45296.5, 86399.99}) {
+        rig.clock.now = seconds;
+        Operands drawn = drawOperands(rig.con, params(op, r[0], r[1], r[2], r[3]));
+        EXPECT_LE(rig.clock.now - seconds, 1.0 + 1e-6) << r[0] << ".." << r[1] << ", " << r[2] << ".." << r[3];
+        if (op == Operation::kDivision) EXPECT_NE(drawn.second, 0) << r[2] << ".." << r[3];
+      }
+}
+
 TEST(OperandDraw, ReadsTheActivityParametersOfTheState) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);

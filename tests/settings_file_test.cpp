@@ -2,6 +2,7 @@
 // that fail without harming the file already there.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,12 +10,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
+#include "console/files.h"
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
+#include "support/unprivileged.h"
 
 namespace qz {
 namespace {
@@ -331,10 +335,18 @@ TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
 TEST_F(SettingsFile, SaveKeepsThePermissionsOfTheFile) {
   write("SYS.CFG", "\x1A");
   fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  test::giveToUnprivileged("SYS.CFG");  // the superuser saves a file another user owns
+  struct stat before {};
+  ASSERT_EQ(::stat("SYS.CFG", &before), 0);
   rig.state = defaultSettings();
   savevars(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(fs::status("SYS.CFG").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  struct stat after {};
+  ASSERT_EQ(::stat("SYS.CFG", &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
 }
 
 TEST_F(SettingsFile, SaveOntoADirectoryReportsTheCreateErrorAndChangesNothing) {
@@ -397,15 +409,162 @@ TEST_F(SettingsFile, SaveThatRunsOutOfSpaceLeavesTheOldFileAndRetrySaves) {
   EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
 }
 
+// How a save run in a child ended: saved without an alert, or refused with the create error
+// (answered Default), or anything else.
+enum class SaveEnd { kSaved = 0, kCreateError = 1, kOther = 2 };
+
+// Saves the defaults to SYS.CFG with a rig of its own, in a child as the unprivileged user
+// or here as the current one.
+SaveEnd saveDefaults(bool unprivileged) {
+  auto save = [] {
+    test::TestRig rig;
+    int alerts = 0;
+    bool createError = true;
+    rig.terminal.then([&] {
+      ++alerts;
+      createError = createError && test::screenText(rig.con).find("Error BASE/2006  Create error: SYS.CFG") !=
+                                       std::string::npos;
+      return 'D';
+    });
+    rig.state = defaultSettings();
+    savevars(rig.ctx, "SYS.CFG", "SV*");
+    if (alerts == 0) return static_cast<int>(SaveEnd::kSaved);
+    return static_cast<int>(alerts == 1 && createError ? SaveEnd::kCreateError : SaveEnd::kOther);
+  };
+  if (!unprivileged) return static_cast<SaveEnd>(save());
+  return static_cast<SaveEnd>(test::runUnprivileged(save));
+}
+
 TEST_F(SettingsFile, SaveIntoADirectoryWithoutWriteAccessChangesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
+  // Neither the directory nor the file may be written by the user who saves.
   write("SYS.CFG", "\x1A");
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
-  rig.state = defaultSettings();
-  answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
-  savevars(rig.ctx, "SYS.CFG", "SV*");
-  EXPECT_EQ(alerts, 1);
+  test::giveToUnprivileged("SYS.CFG");
+  fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(saveDefaults(true), SaveEnd::kCreateError);
   EXPECT_EQ(contents("SYS.CFG"), "\x1A");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+}
+
+// A SYS.CFG that others own, links, special files and a read-only directory, each in a
+// directory of its own holding an "other" directory beside SYS.CFG.
+TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) {
+  ProgramState old = defaultSettings();
+  old.setText("SV_NAME1", "KIM               ADDITION      2          5    1-12/ 0- 9    00:41");
+  const std::string oldBytes = encodeSettings(old, "*");
+  const std::string newBytes = encodeSettings(defaultSettings(), "*");
+  const fs::perms everyoneWrites = fs::perms::all;
+  const fs::perms readOnlyDir = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  auto oldFile = [&](const fs::path& path, fs::perms mode) {
+    write(path, oldBytes);
+    fs::permissions(path, mode);
+  };
+  auto isLink = [] { return fs::is_symlink("SYS.CFG"); };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool unprivileged;                     // saved by the unprivileged user
+    SaveEnd end;
+    const char* file;                      // holds the new bytes when saved, else the old ones
+    std::vector<std::string> otherEntries;  // what "other" holds afterwards
+    std::function<bool()> stillThere;      // what must be as it was
+    std::vector<std::string> entries = {"SYS.CFG", "other"};  // what the directory holds afterwards
+  };
+  const std::vector<Case> cases = {
+      {"mode 000, owned by another user",
+       [&] {
+         fs::permissions(".", everyoneWrites);
+         oldFile("SYS.CFG", fs::perms::none);
+       },
+       true, SaveEnd::kCreateError, "SYS.CFG", {},
+       [] { return (fs::status("SYS.CFG").permissions() & fs::perms::all) == fs::perms::none; }},
+      {"mode 0444, owned by another user",
+       [&] {
+         fs::permissions(".", everyoneWrites);
+         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       true, SaveEnd::kCreateError, "SYS.CFG", {},
+       [] { return (fs::status("SYS.CFG").permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); }},
+      {"link to a file in another directory",
+       [&] {
+         oldFile("other/real.cfg", fs::perms::owner_read | fs::perms::owner_write);
+         fs::create_symlink("other/real.cfg", "SYS.CFG");
+       },
+       false, SaveEnd::kSaved, "other/real.cfg", {"real.cfg"},
+       [&] { return isLink() && (fs::status("other/real.cfg").permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write); }},
+      {"dangling link", [&] { fs::create_symlink("other/new.cfg", "SYS.CFG"); }, false, SaveEnd::kSaved,
+       "other/new.cfg", {"new.cfg"}, isLink},
+      {"link to /dev/null",
+       [&] {
+         fs::permissions(".", everyoneWrites);
+         fs::create_symlink("/dev/null", "SYS.CFG");
+       },
+       true, SaveEnd::kCreateError, nullptr, {},
+       [&] { return isLink() && fs::is_character_file("/dev/null") && !fs::exists("/dev/null.tmp"); }},
+      {"FIFO named SYS.CFG", [] { ::mkfifo("SYS.CFG", 0644); }, false, SaveEnd::kCreateError, nullptr, {},
+       [] { return fs::is_fifo(fs::symlink_status("SYS.CFG")); }},
+      {"link to a FIFO in another directory",
+       [&] {
+         ::mkfifo("other/pipe", 0644);
+         fs::create_symlink("other/pipe", "SYS.CFG");
+       },
+       false, SaveEnd::kCreateError, nullptr, {"pipe"}, [&] { return isLink() && fs::is_fifo("other/pipe"); }},
+      {"read-only directory with a writable file",
+       [&] {
+         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write);
+         test::giveToUnprivileged("SYS.CFG");
+         fs::permissions(".", readOnlyDir);
+         fs::permissions("other", readOnlyDir);
+       },
+       true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return fs::is_regular_file(fs::symlink_status("SYS.CFG")); }},
+      {"read-only directory with a writable file and a leftover temporary file",
+       [&] {
+         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write);
+         test::giveToUnprivileged("SYS.CFG");
+         write("SYS.CFG.tmp", "left over");
+         fs::permissions(".", readOnlyDir);
+       },
+       true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return contents("SYS.CFG.tmp") == "left over"; },
+       {"SYS.CFG", "SYS.CFG.tmp", "other"}},
+  };
+  const fs::path home = fs::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = home / "case";
+    fs::create_directory(dir);
+    fs::current_path(dir);
+    fs::create_directory("other");
+    c.prepare();
+    EXPECT_EQ(saveDefaults(c.unprivileged), c.end);
+    if (c.file) EXPECT_EQ(contents(c.file), c.end == SaveEnd::kSaved ? newBytes : oldBytes);
+    EXPECT_EQ(entries(), c.entries);  // no temporary file left
+    std::vector<std::string> other;
+    for (const auto& entry : fs::directory_iterator("other")) other.push_back(entry.path().filename().string());
+    EXPECT_EQ(other, c.otherEntries);
+    EXPECT_TRUE(c.stillThere());
+    fs::current_path(home);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+}
+
+// A special file is no settings file: the look-up passes it over and a load neither blocks on
+// it nor reads it.
+TEST_F(SettingsFile, SpecialFilesAreNeitherFoundNorRead) {
+  for (const char* kind : {"fifo", "link to /dev/zero", "dangling link"}) {
+    SCOPED_TRACE(kind);
+    if (std::string_view(kind) == "fifo") ::mkfifo("SYS.CFG", 0644);
+    else fs::create_symlink(std::string_view(kind) == "dangling link" ? "nowhere.cfg" : "/dev/zero", "SYS.CFG");
+    EXPECT_FALSE(fileExists(rig.files, "sys.cfg"));
+    answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
+    const auto before = rig.state.values();
+    loadvars(rig.ctx, "SYS.CFG");
+    EXPECT_TRUE(rig.terminal.finished());
+    EXPECT_EQ(rig.state.values(), before);
+    fs::remove("SYS.CFG");
+  }
 }
 
 TEST_F(SettingsFile, MissingFileReportsTheOpenErrorAndLoadsNothing) {

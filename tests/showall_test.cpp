@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Listing : ::testing::Test {
     assignScheme(rig.state, true);
   }
 
-  void ranges(int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
+  void ranges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom, double bTo) {
     ProgramState& s = rig.state;
     s.setNumber("CHOICE", choice);
     s.setText("TSIGN", sign);
@@ -87,6 +88,71 @@ TEST_F(Listing, TrailingBlanksWipeALongerEarlierProblem) {
   std::vector<std::string> shown = run(20);
   EXPECT_EQ(shown[9], line("10 + 0 =  10"));
   EXPECT_EQ(shown[10], line("1 + 1 =  2"));
+}
+
+// Every small range, reversed ones too, lists exactly the pairs of the plain double loop.
+TEST_F(Listing, SmallRangesListEveryPairOfThePlainLoop) {
+  const char* const signs[] = {"", "+", "-", "x", "\xF6"};
+  const int bounds[] = {0, 1, 3};
+  for (int choice = 1; choice <= 4; ++choice)
+    for (int aFrom : bounds)
+      for (int aTo : bounds)
+        for (int bFrom : bounds)
+          for (int bTo : bounds) {
+            std::vector<std::string> expected;
+            for (int b = bFrom; b <= bTo; ++b)
+              for (int a = aFrom; a <= aTo; ++a) {
+                if ((choice == 2 && a < b) || (choice == 4 && b == 0)) continue;
+                const int result = choice == 1 ? a + b : choice == 2 ? a - b : a * b;
+                expected.push_back(choice == 4 ? line(std::to_string(a * b) + " ÷ " + std::to_string(b) + " =  " +
+                                                      std::to_string(a))
+                                               : line(std::to_string(a) + " " + signs[choice] + " " +
+                                                      std::to_string(b) + " =  " + std::to_string(result)));
+              }
+            ranges(choice, signs[choice], aFrom, aTo, bFrom, bTo);
+            EXPECT_EQ(run(static_cast<int>(expected.size())), expected)
+                << choice << ": " << aFrom << ".." << aTo << ", " << bFrom << ".." << bTo;
+          }
+}
+
+// Bounds only a hand-edited settings file can hold: the listing either ends at once or shows a
+// problem and waits, and each key moves it on.
+TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int choice;
+    double aFrom, aTo, bFrom, bTo;
+    std::vector<int> keys;  // the waits the listing makes, answered with these keys
+    const char* first;      // the first problem shown, when one is checked
+  };
+  const Case cases[] = {
+      {1, 0, -1, 0, 1e300, {}, nullptr},                 // no first number at all
+      {2, 0, 5, 10, 1e300, {}, nullptr},                 // every second number above every first
+      {4, -1e300, 1e300, 0, 0, {}, nullptr},             // only the zero divisor
+      {1, nan, 5, 1, 2, {keys::kEsc}, "0 + 1 =  1"},  // a bound that is no number counts as 0
+      {3, 1, 2, nan, nan, {' ', ' '}, "1 x 0 =  0"},
+      {2, -1e300, 1e300, 0, 1e300, {keys::kEsc}, "0 - 0 =  0"},
+      {2, 0, 1e300, -1e300, -1e300, {' ', keys::kEsc}, nullptr},
+      {1, 1e300, 1e300, 1e300, 1e300, {' '}, nullptr},   // a step of 1 no longer changes 1e300
+      {1, 1e17, 1e17 + 1, 0, 0, {' '}, nullptr},
+      {3, -inf, inf, -inf, inf, {' '}, "0 x 0 =  0"},
+      {3, -1e300, 1e300, -1e300, 1e300, {' ', ' ', keys::kEsc}, nullptr},
+      {4, -1e300, -1e300, -1e300, 1e300, {keys::kEsc}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.choice << ": " << c.aFrom << ".." << c.aTo << ", " << c.bFrom << ".." << c.bTo);
+    ranges(c.choice, c.choice == 2 ? "-" : c.choice == 3 ? "x" : "+", c.aFrom, c.aTo, c.bFrom, c.bTo);
+    std::vector<std::string> shown;
+    for (int key : c.keys)
+      rig.terminal.then([this, &shown, key] {
+        shown.push_back(rowText(rig.con, 10, 25, 49));
+        return key;
+      });
+    EXPECT_NO_THROW(showall(rig.ctx));  // one wait more than scripted throws
+    EXPECT_TRUE(rig.terminal.finished());
+    if (c.first) EXPECT_EQ(shown.at(0), line(c.first));
+  }
 }
 
 TEST_F(Listing, EscLeavesAtOnce) {
