@@ -6,10 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$root/build-fuzz"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 
 CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQZ_FUZZ=ON -DQZ_SANITIZE=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
+  -DQZ_FUZZ=ON -DQZ_SANITIZE=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target settings_fuzz settings_seeds
 
 corpus="$build/corpus"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then checks the layers' includes and builds and runs every test:
 # the normal build, the core alone (no terminal, sound or printing libraries), the sanitizer
-# build, and a bounded fuzzing run of the settings-file loader.
+# build, and a bounded fuzzing run of the settings-file loader. Every build treats warnings as
+# errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 export LANG=C.UTF-8
 jobs=$(nproc)
 
@@ -12,17 +13,17 @@ echo "== layers"
 "$root/scripts/check-layers.sh"
 
 echo "== build and test (RelWithDebInfo)"
-cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-test" -j "$jobs"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 echo "== build and test the core alone"
-cmake -S "$root" -B "$root/build-core" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CORE_ONLY=ON >/dev/null
+cmake -S "$root" -B "$root/build-core" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CORE_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-core" -j "$jobs"
 ctest --test-dir "$root/build-core" --output-on-failure -j "$jobs"
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON -DQZ_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"

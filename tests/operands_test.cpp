@@ -149,7 +149,9 @@ TEST(OperandDraw, AbsurdRangesEndEveryDrawWithinASecond) {
         rig.clock.now = seconds;
         Operands drawn = drawOperands(rig.con, params(op, r[0], r[1], r[2], r[3]));
         EXPECT_LE(rig.clock.now - seconds, 1.0 + 1e-6) << r[0] << ".." << r[1] << ", " << r[2] << ".." << r[3];
-        if (op == Operation::kDivision) EXPECT_NE(drawn.second, 0) << r[2] << ".." << r[3];
+        if (op == Operation::kDivision) {
+          EXPECT_NE(drawn.second, 0) << r[2] << ".." << r[3];
+        }
       }
 }
 

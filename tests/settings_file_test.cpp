@@ -18,6 +18,7 @@
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
 namespace qz {
@@ -247,17 +248,6 @@ TEST(SettingsImage, CataloguedSettingsKeepTheirType) {
 // Each test runs in an empty directory of its own.
 class SettingsFile : public ::testing::Test {
  protected:
-  SettingsFile() : dir_(fs::temp_directory_path() / ("qz_settings_" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    fs::current_path(dir_);
-  }
-  ~SettingsFile() override {
-    fs::current_path(previous_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-
   static std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -282,12 +272,9 @@ class SettingsFile : public ::testing::Test {
     });
   }
 
+  test::TempWorkDir dir{"qz-settings"};
   test::TestRig rig;
   int alerts = 0;
-
- private:
-  fs::path previous_ = fs::current_path();
-  fs::path dir_;
 };
 
 TEST_F(SettingsFile, SaveAndLoadTheDefaults) {
@@ -529,24 +516,20 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
        true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return contents("SYS.CFG.tmp") == "left over"; },
        {"SYS.CFG", "SYS.CFG.tmp", "other"}},
   };
-  const fs::path home = fs::current_path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = home / "case";
-    fs::create_directory(dir);
-    fs::current_path(dir);
+    test::TempWorkDir caseDir{"qz-settings-case"};
     fs::create_directory("other");
     c.prepare();
     EXPECT_EQ(saveDefaults(c.unprivileged), c.end);
-    if (c.file) EXPECT_EQ(contents(c.file), c.end == SaveEnd::kSaved ? newBytes : oldBytes);
+    if (c.file) {
+      EXPECT_EQ(contents(c.file), c.end == SaveEnd::kSaved ? newBytes : oldBytes);
+    }
     EXPECT_EQ(entries(), c.entries);  // no temporary file left
     std::vector<std::string> other;
     for (const auto& entry : fs::directory_iterator("other")) other.push_back(entry.path().filename().string());
     EXPECT_EQ(other, c.otherEntries);
     EXPECT_TRUE(c.stillThere());
-    fs::current_path(home);
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
   }
 }
 

@@ -151,7 +151,9 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
       });
     EXPECT_NO_THROW(showall(rig.ctx));  // one wait more than scripted throws
     EXPECT_TRUE(rig.terminal.finished());
-    if (c.first) EXPECT_EQ(shown.at(0), line(c.first));
+    if (c.first) {
+      EXPECT_EQ(shown.at(0), line(c.first));
+    }
   }
 }
 

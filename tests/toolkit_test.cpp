@@ -110,7 +110,9 @@ TEST_F(Toolkit, WindowLeavesFrameShadowAndColour) {
     for (int c = 0; c < kCols; ++c) {
       bool inWindow = r >= 12 && r <= 14 && c >= 48 && c <= 63;
       bool inShadow = (r == 15 && c >= 50 && c <= 65) || (r >= 13 && r <= 15 && (c == 64 || c == 65));
-      if (!inWindow && !inShadow) ASSERT_EQ(rig.con.cell(r, c), screenBefore.at(r, c)) << r << "," << c;
+      if (!inWindow && !inShadow) {
+        ASSERT_EQ(rig.con.cell(r, c), screenBefore.at(r, c)) << r << "," << c;
+      }
     }
   EXPECT_EQ(rig.con.cell(15, 49), (Cell{'a', 0x1F}));
   EXPECT_EQ(rig.con.cell(12, 64), (Cell{'Z', 0x1F}));
