@@ -5,6 +5,7 @@
 #include "console/files.h"
 #include "console/number_text.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -192,8 +193,8 @@ TEST(ConsoleServices, ClockStrings) {
 TEST(ConsoleServices, FileExistsIgnoresCase) {
   PosixFiles files;
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("qz_files_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  test::TempDir scratch{"qz-files"};
+  const fs::path& dir = scratch.path();
   std::ofstream(dir / "sys.cfg") << "x";
   auto found = files.findNoCase("SYS.CFG", dir);
   ASSERT_TRUE(found.has_value());
@@ -203,7 +204,6 @@ TEST(ConsoleServices, FileExistsIgnoresCase) {
   // A directory of that name is no file.
   std::filesystem::create_directory(dir / "Manual.doc");
   EXPECT_FALSE(files.findNoCase("manual.doc", dir).has_value());
-  fs::remove_all(dir);
 }
 
 }  // namespace

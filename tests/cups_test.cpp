@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -90,9 +91,7 @@ class PrivateCups {
   std::string start() {
     for (const char* program : {"cupsd", "lpadmin", "cupsenable", "cupsdisable", "cupsaccept", "cupsreject"})
       if (!onPath(program)) return std::string(program) + " is not installed (Debian: cups-daemon, cups-client)";
-    std::string pattern = (fs::temp_directory_path() / "quizl-cups-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return "cannot create a temporary directory";
-    root_ = pattern;
+    root_ = scratch_.emplace("quizl-cups").path();
     writeConfiguration();
     setenv("CUPS_SERVER", socket().c_str(), 1);
     setenv("CUPS_SERVERROOT", root_.c_str(), 1);  // no client.conf or lpoptions of the system
@@ -120,8 +119,7 @@ class PrivateCups {
       }
       pid_ = -1;
     }
-    std::error_code ignored;
-    if (!root_.empty()) fs::remove_all(root_, ignored);
+    scratch_.reset();
   }
 
   fs::path output() const { return root_ / "printer-output"; }
@@ -167,6 +165,7 @@ class PrivateCups {
     writeBytes(output(), "");
   }
 
+  std::optional<test::TempDir> scratch_;
   fs::path root_;
   pid_t pid_ = -1;
 };

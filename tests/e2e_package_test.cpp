@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pty/pty_session.h"
+#include "support/temp_dir.h"
 
 namespace qz {
 namespace {
@@ -41,16 +42,10 @@ class PackageTest : public ::testing::Test {
     for (const char* tool : {"cpack", "dpkg", "dpkg-deb", "dpkg-checkbuilddeps"})
       if (runCommand(std::string("command -v ") + tool).status != 0)
         GTEST_SKIP() << tool << " is missing; scripts/install-deps.sh installs it";
-    std::string pattern = (fs::temp_directory_path() / "quizl-package-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     root_ = scratch_ / "root";
     fs::create_directories(root_ / "var/lib/dpkg/info");
     fs::create_directories(root_ / "var/lib/dpkg/updates");
     std::ofstream(root_ / "var/lib/dpkg/status");
-  }
-  void TearDown() override {
-    if (!scratch_.empty()) fs::remove_all(scratch_);
   }
 
   // Runs cpack on the build folder of the program under test; returns the .deb.
@@ -85,7 +80,8 @@ class PackageTest : public ::testing::Test {
     return found;
   }
 
-  fs::path scratch_;
+  test::TempDir scratchDir_{"quizl-package"};
+  const fs::path& scratch_ = scratchDir_.path();
   fs::path root_;
 };
 

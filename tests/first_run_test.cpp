@@ -11,6 +11,7 @@
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 #include "toolkit/scheme.h"
 
 namespace qz {
@@ -23,15 +24,7 @@ std::uint8_t attr(const char* pair) { return colourPairAttribute(pair); }
 // Runs in an empty directory of its own, with SETUP's first part done for the terminal.
 class FirstRun : public ::testing::Test {
  protected:
-  FirstRun() : dir_(fs::temp_directory_path() / ("qz_first_run_" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    fs::current_path(dir_);
-  }
-  ~FirstRun() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  test::TempWorkDir dir_{"qz-first-run"};
 
   void startOn(bool colourTerminal) {
     rig.terminal.colours = colourTerminal;
@@ -54,10 +47,6 @@ class FirstRun : public ::testing::Test {
   std::string textAt(int row, int col, int length) const { return rig.con.grid().text(row, col, col + length - 1); }
 
   test::TestRig rig;
-
- private:
-  fs::path previous_ = fs::current_path();
-  fs::path dir_;
 };
 
 TEST_F(FirstRun, ColourDisplayChoiceShowsBothPanelsAndTakesLowerCaseL) {

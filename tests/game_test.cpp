@@ -14,6 +14,7 @@
 #include "console/number_text.h"
 #include "drill/game.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 #include "toolkit/scheme.h"
 
 namespace qz {
@@ -25,29 +26,17 @@ using test::rowText;
 const std::string kNoneYet = "NONE YET       ";
 
 struct Drill : ::testing::Test {
+  test::TempWorkDir dir{"qz-game"};  // a won game's SYS.CFG goes nowhere else
   test::TestRig rig;
-  fs::path previousDir = fs::current_path();
-  fs::path dir;
   double started = 0;  // the clock when the preamble's key was pressed
 
-  // A scratch directory, so that a won game's SYS.CFG goes nowhere else.
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qz-game-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
     rig.state.setText("SV_MONO", "N");
     assignScheme(rig.state, true);
     rig.con.modes().confirm = true;
     for (int i = 1; i <= 5; ++i) rig.state.setText("SV_NAME" + std::to_string(i), kNoneYet);
     activity(2, 1, "+", 1, 9, 1, 9);
   }
-  void TearDown() override {
-    fs::current_path(previousDir);
-    fs::remove_all(dir);
-  }
-
   void activity(int echoice, int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
     ProgramState& s = rig.state;
     s.setNumber("ECHOICE", echoice);

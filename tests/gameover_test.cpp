@@ -12,6 +12,7 @@
 #include "drill/winner_line.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 #include "toolkit/scheme.h"
 
 namespace qz {
@@ -54,17 +55,10 @@ TEST(WinnerLine, NumbersTooWideKeepTheirLastDigitsAndTheLineItsLength) {
 
 // A prize game's parameters and a five-line board in a scratch directory of its own.
 struct GameOver : ::testing::Test {
+  test::TempWorkDir dir{"qz-gameover"};
   test::TestRig rig;
-  fs::path previousDir = fs::current_path();
-  fs::path dir;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qz-gameover-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
     ProgramState& s = rig.state;
     s.setText("SV_MONO", "N");
     assignScheme(s, true);
@@ -80,11 +74,6 @@ struct GameOver : ::testing::Test {
     s.setNumber("TBFROM", 0);
     s.setNumber("TBTO", 9);
   }
-  void TearDown() override {
-    fs::current_path(previousDir);
-    fs::remove_all(dir);
-  }
-
   std::string board(int i) const { return rig.state.text("SV_NAME" + std::to_string(i)); }
 
   // Plays a win: the name is typed and ended with Enter.

@@ -14,6 +14,7 @@
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 
 namespace qz {
 namespace {
@@ -55,19 +56,7 @@ std::string contents(const fs::path& path) {
 // Runs the test in an empty directory of its own.
 class SettingsCrash : public ::testing::Test {
  protected:
-  SettingsCrash() {
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    fs::current_path(dir_);
-  }
-  ~SettingsCrash() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
- private:
-  fs::path previous_ = fs::current_path();
-  fs::path dir_ = fs::temp_directory_path() / ("qz_settings_crash_" + std::to_string(::getpid()));
+  test::TempWorkDir dir_{"qz-settings-crash"};
 };
 
 TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "machine/sound.h"
 #include "machine/tone_backends.h"
+#include "support/temp_dir.h"
 
 namespace qz {
 namespace {
@@ -75,17 +76,11 @@ Recording readWav(const fs::path& file) {
 // and restores the process environment afterwards.
 class SoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizl-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    unsetenv("QUIZL_SOUND");
-  }
+  void SetUp() override { unsetenv("QUIZL_SOUND"); }
   void TearDown() override {
     unsetenv("ALSA_CONFIG_PATH");
     unsetenv("QUIZL_SOUND");
     snd_config_update_free_global();
-    fs::remove_all(dir_);
   }
 
   void useAlsaConfig(const std::string& text) {
@@ -128,7 +123,8 @@ class SoundTest : public ::testing::Test {
     return console;
   }
 
-  fs::path dir_;
+  test::TempDir scratch_{"quizl-sound"};
+  const fs::path& dir_ = scratch_.path();
   WaitingClock clock_;
   int bells_ = 0;
   std::function<void()> bell_ = [this] { ++bells_; };
