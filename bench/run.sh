@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QZ_BENCH_BUILD:-$root/build-bench}
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 export LANG=C.UTF-8
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BENCH=ON >/dev/null

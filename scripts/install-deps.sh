@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when missing.
+# Installs the Debian packages that are missing for one purpose:
+#   ./scripts/install-deps.sh run    building and running the program
+#   ./scripts/install-deps.sh test   that, and running every test, benchmark and fuzzer (the default)
 set -euo pipefail
 
-packages=(
+purpose=${1:-test}
+
+# Building and running: compiler and build tools, ncursesw, and the headers of ALSA and CUPS
+# (the program loads their libraries, which these bring, at first use); the ALSA plugins carry
+# tones to PipeWire and PulseAudio, alsa-utils restores the mixer levels at boot.
+run_packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libncurses-dev libgtest-dev googletest libvterm-dev
-  clang-16 libclang-rt-16-dev
+  libncurses-dev
   libasound2-dev libasound2-plugins alsa-utils
-  libcups2-dev cups-daemon cups-client
+  libcups2-dev
+)
+# Testing: GoogleTest, libvterm for the pseudo-terminal tests, clang for the fuzzer, a private
+# CUPS scheduler and its tools for the printing tests, the peers of the benchmark, and the
+# package tools for the Debian package test.
+test_packages=(
+  libgtest-dev googletest libvterm-dev
+  clang-16 libclang-rt-16-dev
+  cups-daemon cups-client
   dialog whiptail dpkg-dev file
 )
+
+case $purpose in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

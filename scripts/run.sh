@@ -2,7 +2,7 @@
 # Installs what is missing, builds quizl and runs it in a play directory (default ./play).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run
 cmake -S "$root" -B "$root/build" -G Ninja -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
 cmake --build "$root/build" --target quizl
 play=${1:-$root/play}
