@@ -15,15 +15,4 @@ Binding bindText(std::string name, std::string& value) {
   return b;
 }
 
-Binding bindNumber(std::string name, double& value) {
-  Binding b;
-  b.name = std::move(name);
-  b.numeric = true;
-  b.getText = [&value] { return numberText(value); };
-  b.setText = [&value](const std::string& text) { value = textToNumber(text); };
-  b.getNumber = [&value] { return value; };
-  b.setNumber = [&value](double n) { value = n; };
-  return b;
-}
-
 }  // namespace qz

@@ -18,7 +18,5 @@ struct Binding {
 
 // A binding to a text working value.
 Binding bindText(std::string name, std::string& value);
-// A binding to a numeric working value.
-Binding bindNumber(std::string name, double& value);
 
 }  // namespace qz

@@ -47,10 +47,6 @@ void Console::write(std::string_view text) {
   for (char ch : text) put(row_, col_++, static_cast<std::uint8_t>(ch), colours_.standard);
 }
 
-void Console::writeNumber(int row, int col, double number, std::string_view picture) {
-  writeText(row, col, pictureNumber(number, picture));
-}
-
 void Console::box(int top, int left, int bottom, int right, int frame) {
   box(top, left, bottom, right, frame == kDoubleFrame ? kDouble : kSingle);
 }

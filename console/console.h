@@ -38,9 +38,6 @@ struct ConsoleModes {
   bool menuWrap = false;          // menus wrap around at their ends
   bool statusIndicators = true;   // field entry may use row 0 for notices
   bool insert = false;            // typed characters are inserted
-  bool escAllowed = true;
-  bool highlight = true;
-  bool bell = false;
 };
 
 // Frame numbers of the framed box.
@@ -70,7 +67,6 @@ class Console {
   void writeText(int row, int col, std::string_view text);
   // Writes at the output position and advances it.
   void write(std::string_view text);
-  void writeNumber(int row, int col, double number, std::string_view picture);
   void box(int top, int left, int bottom, int right, int frame);
   void box(int top, int left, int bottom, int right, std::string_view frameString);
   // Sets the attribute of a rectangle of cells and leaves their characters.

@@ -65,31 +65,4 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string utf8ToCp437(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    char32_t cp = lead;
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (length > 1) {
-      cp = lead & (0x3F >> (length - 1));
-      for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += length;
-    char code = '?';
-    if (cp < 0x80) {
-      code = static_cast<char>(cp);
-    } else {
-      for (int c = 128; c < 256; ++c)
-        if (kGlyphs[c] == cp) {
-          code = static_cast<char>(c);
-          break;
-        }
-    }
-    out += code;
-  }
-  return out;
-}
-
 }  // namespace qz

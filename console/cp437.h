@@ -11,7 +11,5 @@ namespace qz {
 char32_t cp437ToUnicode(std::uint8_t code);
 // Code-page-437 bytes as UTF-8 text.
 std::string cp437ToUtf8(std::string_view text);
-// UTF-8 text as code-page-437 bytes (ASCII passes through; unknown glyphs become '?').
-std::string utf8ToCp437(std::string_view text);
 
 }  // namespace qz

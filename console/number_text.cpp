@@ -102,12 +102,4 @@ std::string numberText(double number) {
   return text;
 }
 
-int pictureDigits(std::string_view picture) {
-  return static_cast<int>(std::count(picture.begin(), picture.end(), '9'));
-}
-
-std::string pictureNumber(double number, std::string_view picture) {
-  return numberToText(number, pictureDigits(picture), 0);
-}
-
 }  // namespace qz

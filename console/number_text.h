@@ -24,10 +24,4 @@ double textToNumber(std::string_view text);
 // numberToText without its blanks: how the program shows a number inside a text.
 std::string numberText(double number);
 
-// The number of digits of a numeric picture ("99" -> 2, "999" -> 3).
-int pictureDigits(std::string_view picture);
-
-// A whole number right-aligned in the width of a numeric picture, asterisks when too wide.
-std::string pictureNumber(double number, std::string_view picture);
-
 }  // namespace qz

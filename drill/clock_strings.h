@@ -4,9 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "state/program_state.h"
 
 namespace qz {
 
@@ -21,15 +18,5 @@ std::string strz(double number, std::optional<int> width = std::nullopt,
                  std::optional<int> decimals = std::nullopt);
 // MODULUS: the remainder with the sign of the divisor; a divisor of 0 gives the dividend.
 double modulus(double dividend, double divisor);
-
-// The same routines called with any list of dynamic arguments, as the program's procedures
-// accept them. A wrong number or type of arguments gives "" (texts) or 0 (numbers).
-using Arguments = std::vector<Value>;
-std::string etimeCall(const Arguments& args);
-double secsGoCall(const Arguments& args);
-std::string stimeCall(const Arguments& args);
-// STRZ checks only the count (1 to 3); an argument that is not a number is read as one.
-std::string strzCall(const Arguments& args);
-double modulusCall(const Arguments& args);
 
 }  // namespace qz

@@ -9,6 +9,7 @@
 #include "drill/operands.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -99,13 +100,12 @@ void reveal(Context& ctx, double expected) {
   Console& con = ctx.con;
   useColour(ctx, "C_4BOX");
   con.clearArea(12, 18, 15, 65);
-  ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  ScreenKeeper screen(con);
   assist7(ctx);
   openWindow(ctx, 16, 21, 20, 60, "C_3BOX", "SINGLE");
   con.writeText(17, 28, "CORRECT ANSWER IS: " + numberText(expected));
   con.writeText(19, 28, "Press any key to continue");
   con.keyWait();
-  con.restoreScreen(tempScr);
 }
 
 enum class Turn { kNextProblem, kSameProblem, kGameOver };

@@ -45,7 +45,7 @@ void drawTimeBox(Context& ctx, PrizeStatus& status, double probNumb) {
   Console& con = ctx.con;
   useColour(ctx, "C_HELP");
   if (!status.firstWin) {
-    window(ctx, 1, 1, 5, 20, ctx.state.text("C_HELP"), "SINGLE");
+    openWindow(ctx, 1, 1, 5, 20, "C_HELP", "SINGLE");
     status.firstWin = true;
   }
   soundAlarm(ctx, status);

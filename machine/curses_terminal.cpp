@@ -4,6 +4,7 @@
 
 // The console header comes before curses, whose function-like macros clash with its names.
 #include "console/console.h"
+#include "machine/file_descriptor.h"
 #include "machine/terminal_guard.h"
 #include "machine/terminfo_caps.h"
 
@@ -51,23 +52,12 @@ std::size_t g_restoreLength = 0;
 char g_leaveBytes[32];
 std::size_t g_leaveLength = 0;
 
-// Writes all of `bytes`; a terminal that has gone takes nothing more.
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void endCurses() {
   if (!g_cursesActive) return;
   g_cursesActive = false;
-  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
+  writeAll(g_outputFd, {g_restoreBytes, g_restoreLength});
   endwin();
-  writeAll(g_outputFd, g_leaveBytes, g_leaveLength);
+  writeAll(g_outputFd, {g_leaveBytes, g_leaveLength});
 }
 
 // Suspension by SIGTSTP from outside (Ctrl+Z is only a key in raw mode): curses' own
@@ -83,7 +73,7 @@ void onSuspend(int signal) {
     std::raise(SIGTSTP);  // stops the process once this handler returns
     return;
   }
-  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
+  writeAll(g_outputFd, {g_restoreBytes, g_restoreLength});
   g_cursesSuspend(signal);
   g_resumed = 1;
 }
@@ -292,7 +282,7 @@ void CursesTerminal::shutdown() {
 // --- output ------------------------------------------------------------------
 
 void CursesTerminal::send(std::string_view bytes) const {
-  if (!bytes.empty()) writeAll(outputFd_, bytes.data(), bytes.size());
+  writeAll(outputFd_, bytes);  // a terminal that has gone takes nothing more
 }
 
 void CursesTerminal::draw() { send(writer_->update(shown_, cursorShown_, cursorRow_, cursorCol_)); }

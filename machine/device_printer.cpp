@@ -7,50 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/file_descriptor.h"
 #include "machine/printers.h"
 
 namespace qz {
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and tells whether the close succeeded (a device may report late errors here).
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+// A failure with its error number and text.
+PrintResult failure(int error) { return {false, error, std::strerror(error)}; }
 
- private:
-  int fd_;
-};
-
-// Writes every byte, going on after interruptions and short writes.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The failure of the last system call, with its errno and text.
-PrintResult systemFailure() {
-  int error = errno;
-  return {false, error, std::strerror(error)};
-}
+// The failure of the last system call.
+PrintResult systemFailure() { return failure(errno); }
 
 class DevicePrinter : public Printer {
  public:
@@ -59,7 +26,7 @@ class DevicePrinter : public Printer {
   // Ready when the device opens for writing and, where it reports a parallel-port
   // status (parallel ports and USB printers do), that status says ready.
   bool ready() override {
-    Descriptor device(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor device(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (device.get() < 0) return false;
     int status = 0;
     if (::ioctl(device.get(), LPGETSTATUS, &status) != 0) return true;  // no status to ask
@@ -67,10 +34,10 @@ class DevicePrinter : public Printer {
   }
 
   PrintResult print(std::string_view, std::string_view bytes) override {
-    Descriptor device(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor device(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
     if (device.get() < 0) return systemFailure();
-    if (!writeAll(device.get(), bytes)) return systemFailure();
-    if (!device.close()) return systemFailure();
+    if (int error = writeAll(device.get(), bytes)) return failure(error);
+    if (int error = device.close()) return failure(error);
     return {};
   }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "machine/file_descriptor.h"
+
 namespace qz {
 namespace {
 
@@ -40,38 +42,6 @@ int followLinks(std::string path, std::string& resolved) {
     path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
   }
   return ELOOP;
-}
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and gives the error number of the close, or 0.
-  int close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-  }
-
- private:
-  int fd_;
-};
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
 }
 
 // Best effort: makes the rename itself durable.

@@ -2,6 +2,7 @@
 #include "screens/help.h"
 
 #include "screens/help_pages.h"
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -24,18 +25,14 @@ void writePage(Console& con, HelpPage page) {
 void help(Context& ctx, const HotKeyCall& call) {
   ProcGuard proc(ctx.calls, "HELP", std::source_location::current());
   Console& con = ctx.con;
-  const std::string curColor = con.colour();
-  const ScreenImage helpScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  ColourKeeper colour(con);
+  ScreenKeeper screen(con);
   const int row = con.row(), col = con.col();
 
-  useColour(ctx, "C_HELP");
   con.tone(kHelpToneHertz, kHelpToneTicks);
-  window(ctx, 3, 9, 21, 70, ctx.state.text("C_HELP"), "DOUBLE");
+  openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
   writePage(con, chooseHelpPage(call.procedure, call.variable));
   con.keyWait(0);
-
-  con.setColour(curColor);
-  con.restoreScreen(helpScr);
   con.moveTo(row, col);
 }
 

@@ -11,6 +11,7 @@
 #include "state/print_file.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
+#include "toolkit/interaction.h"
 #include "toolkit/menu.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
@@ -43,13 +44,13 @@ constexpr std::array<const char*, 17> kSupportPage = {
 };
 
 // CHECKPRT: returns at once when the printer is ready; otherwise warns with a window and
-// three tones and waits for a key. Tells whether the printer was ready.
-bool checkprt(Context& ctx, Printer& printer, std::source_location from = std::source_location::current()) {
+// three tones and waits for a key.
+void checkprt(Context& ctx, Printer& printer, std::source_location from = std::source_location::current()) {
   ProcGuard proc(ctx.calls, "CHECKPRT", from);
-  if (printer.ready()) return true;
+  if (printer.ready()) return;
   Console& con = ctx.con;
-  const ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
-  const std::string tempCol = con.colour();
+  ScreenKeeper screen(con);
+  ColourKeeper colour(con);
   openWindow(ctx, 19, 35, 22, 67, "C_ERROR", "DOUBLE");
   con.tone(200, 2);
   con.tone(500, 5);
@@ -57,16 +58,13 @@ bool checkprt(Context& ctx, Printer& printer, std::source_location from = std::s
   con.writeText(20, 37, "   PRINTER IS NOT READY");
   con.writeText(21, 37, "PLEASE FIX AND PRESS ANY KEY");
   con.keyWait(0);
-  con.setColour(tempCol);
-  con.restoreScreen(tempScr);
-  return false;
 }
 
 // Asks whether to print the manual and prints it on "Y"; leaves the screen as it found it.
 void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
   Console& con = ctx.con;
   con.modes().confirm = false;
-  const ScreenImage tempOne = con.saveScreen(0, 0, kLastRow, kLastCol);
+  ScreenKeeper screen(con);
   assist4(ctx);
   openWindow(ctx, 12, 25, 16, 67, "C_NORMAL", "SINGLE");
   ctx.state.setText("PRTMAN", "N");
@@ -80,7 +78,6 @@ void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
   }
   useColour(ctx, "C_HELP");
   con.modes().confirm = true;
-  con.restoreScreen(tempOne);
 }
 
 
@@ -102,11 +99,7 @@ void usageAndSupport(Context& ctx, Printer& printer) {
 int utilitiesMenu(Context& ctx) {
   Console& con = ctx.con;
   assist2(ctx);
-  useColour(ctx, "C_NORMAL");
-  if (ctx.state.text("SV_MONO") == "N")
-    con.clearArea(11, 0, 21, kLastCol);
-  else
-    con.box(11, 0, 21, kLastCol, ctx.state.text("FRAME"));
+  prepareBackground(ctx, 11, 21, 21);
   openWindow(ctx, 11, 21, 14, 58, "C_2BOX", "DOUBLE");
   addPrompt(con, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
   addPrompt(con, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");

@@ -8,6 +8,7 @@
 #include "state/settings_file.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -29,16 +30,14 @@ constexpr std::array<Title, 3> kActivityTitles = {
 void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& lines) {
   Console& con = ctx.con;
   con.tone(500, 5);
-  const std::string holdColour = con.colour();
-  const ScreenImage tempScr = con.saveScreen(0, 0, kLastRow, kLastCol);
+  ColourKeeper colour(con);
+  ScreenKeeper screen(con);
   openWindow(ctx, 5, 48, 11, right, "C_HELP", "SINGLE");
   con.writeText(6, 50, lines[0]);
   con.writeText(7, 50, lines[1]);
   con.writeText(8, 50, lines[2]);
   con.writeText(10, 50, lines[3]);
   con.keyWait(0);
-  con.setColour(holdColour);
-  con.restoreScreen(tempScr);
 }
 
 // Rows 1-20: the window, the F7 hint on the bar, headings, activity titles and labels.

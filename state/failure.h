@@ -7,13 +7,10 @@
 
 namespace qz {
 
-enum class Severity { kError, kWarning };
-
 // Kinds of failure; each has a description text of its own.
 enum class FailureKind { kZeroDivisor, kOpen, kCreate, kRead, kWrite, kPrint };
 
 struct Failure {
-  Severity severity = Severity::kError;
   FailureKind kind = FailureKind::kOpen;
   std::string subsystem;     // empty: "???"
   int subsystemCode = -1;    // negative: "???"

@@ -54,11 +54,6 @@ bool ProgramState::isNumber(std::string_view name) const {
   return value && std::holds_alternative<Number>(*value);
 }
 
-bool ProgramState::isText(std::string_view name) const {
-  const Value* value = find(name);
-  return value && std::holds_alternative<std::string>(*value);
-}
-
 Number ProgramState::numberValue(double value) {
   Number number{value, 10, 0};
   if (std::floor(value) != value) number.decimals = 2;

@@ -49,7 +49,6 @@ class ProgramState {
   std::string text(std::string_view name) const;
   double number(std::string_view name) const;
   bool isNumber(std::string_view name) const;
-  bool isText(std::string_view name) const;
 
   // The typed views of one value, as text() and number() give them.
   static std::string textOf(const Value& value);

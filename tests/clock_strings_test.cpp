@@ -1,13 +1,10 @@
-// ETIME, SECS_GO, STIME, STRZ and MODULUS: the cases of each routine, wrong calls included.
+// ETIME, SECS_GO, STIME, STRZ and MODULUS: the cases of each routine.
 #include <gtest/gtest.h>
 
 #include "drill/clock_strings.h"
 
 namespace qz {
 namespace {
-
-Value num(double v) { return Number{v, 10, 0}; }
-Value txt(const char* s) { return std::string(s); }
 
 TEST(ClockStrings, StimeWrapsEachField) {
   struct Case {
@@ -57,35 +54,6 @@ TEST(ClockStrings, ModulusFollowsTheSignOfTheDivisor) {
   for (Case c : {Case{-1, 24, 23}, {5, -3, -1}, {-7, -3, -1}, {7.5, 2, 1.5}, {10, 0, 10}, {24, 24, 0},
                  {-0.5, 60, 59.5}})
     EXPECT_DOUBLE_EQ(modulus(c.a, c.b), c.r) << c.a << " mod " << c.b;
-}
-
-TEST(ClockStrings, WrongCallsGiveEmptyTextOrZero) {
-  EXPECT_EQ(etimeCall({txt("08:00:00"), txt("09:30:15")}), "01:30:15");
-  EXPECT_EQ(etimeCall({txt("08:00:00")}), "");
-  EXPECT_EQ(etimeCall({txt("08:00:00"), num(5)}), "");
-  EXPECT_EQ(etimeCall({num(5), txt("08:00:00")}), "");
-  EXPECT_EQ(etimeCall({txt("a"), txt("b"), txt("c")}), "");
-
-  EXPECT_EQ(secsGoCall({txt("23:59:59")}), 86399);
-  EXPECT_EQ(secsGoCall({num(5)}), 0);
-  EXPECT_EQ(secsGoCall({}), 0);
-
-  EXPECT_EQ(stimeCall({num(86399)}), "23:59:59");
-  EXPECT_EQ(stimeCall({txt("86399")}), "");
-  EXPECT_EQ(stimeCall({}), "");
-
-  EXPECT_EQ(strzCall({num(7), num(2), num(0)}), "07");
-  EXPECT_EQ(strzCall({num(-5), num(5)}), "-0005");
-  EXPECT_EQ(strzCall({}), "");
-  EXPECT_EQ(strzCall({num(1), num(2), num(0), num(0)}), "");
-  // Only the count is checked; a text argument is read as a number, a huge width is bounded.
-  EXPECT_EQ(strzCall({txt("7"), num(2)}), "07");
-  EXPECT_EQ(strzCall({num(1), num(1e300)}).size(), 255u);
-
-  EXPECT_EQ(modulusCall({num(-1), num(24)}), 23);
-  EXPECT_EQ(modulusCall({txt("7"), num(2)}), 0);
-  EXPECT_EQ(modulusCall({num(7), Value{true}}), 0);
-  EXPECT_EQ(modulusCall({num(7)}), 0);
 }
 
 }  // namespace

@@ -52,8 +52,6 @@ TEST(NumberText, Conversions) {
   EXPECT_EQ(numberToText(2.5, 5, 1), "  2.5");
   EXPECT_EQ(numberToText(2.46, 4, 1), " 2.5");
   EXPECT_EQ(numberText(42), "42");
-  EXPECT_EQ(pictureNumber(5, "999"), "  5");
-  EXPECT_EQ(pictureNumber(1234, "999"), "***");
 
   struct Case {
     const char* text;
@@ -74,8 +72,7 @@ TEST(ConsoleDrawing, TextNumbersAndOutputPosition) {
   EXPECT_EQ(rig.con.cell(3, 78).attr, 31);
   EXPECT_EQ(rig.con.row(), 3);
   EXPECT_EQ(rig.con.col(), 81);
-  rig.con.writeNumber(5, 10, 7, "99");
-  EXPECT_EQ(test::rowText(rig.con, 5, 10, 11), " 7");
+  rig.con.writeText(5, 10, "777");
   rig.con.clearArea(5, 10, 6, 12);
   EXPECT_EQ(test::rowText(rig.con, 5, 10, 12), "   ");
   EXPECT_EQ(rig.con.row(), 5);

@@ -64,8 +64,6 @@ TEST(Failure, MessageParts) {
     Failure failure;
     const char* message;
   };
-  Failure warning = createError();
-  warning.severity = Severity::kWarning;
   Failure bare;
   Failure operation;
   operation.subsystem = "TERM";
@@ -74,7 +72,7 @@ TEST(Failure, MessageParts) {
   Failure both = createError();
   both.operation = "CREATE";
   for (const Case& c : {Case{createError(), "Error BASE/2006  Create error: SYS.CFG"},
-                        Case{warning, "Warning BASE/2006  Create error: SYS.CFG"}, Case{bare, "Error ???" "/???"},
+                        Case{bare, "Error ???" "/???"},
                         Case{operation, "Error TERM/0: PRINT"},
                         Case{both, "Error BASE/2006  Create error: SYS.CFG"}})
     EXPECT_EQ(failureMessage(c.failure), c.message);

@@ -212,7 +212,7 @@ TEST_F(FieldsTest, NumericFieldClearsOnFirstCharacter) {
   for (const Case& c : {Case{{'7', kEnter}, 7, " 7"}, Case{{kRight, '7'}, 17, "17"}, Case{{kEnter}, 12, "12"},
                         Case{{'-', '3'}, -3, "-3"}, Case{{'+', kEnter}, 0, " 0"}}) {
     double value = 12;
-    addField(rig.con, 3, 5, bindNumber("TPROB", value), "99");
+    addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99");
     EXPECT_EQ(test::rowText(rig.con, 3, 5, 6), "12");
     for (int key : c.keys) rig.terminal.key(key);
     run();
@@ -224,7 +224,7 @@ TEST_F(FieldsTest, NumericFieldClearsOnFirstCharacter) {
 
 TEST_F(FieldsTest, NumberTooWideShowsAsteriskAndIsKeptWhenUnchanged) {
   double value = 123;
-  addField(rig.con, 3, 5, bindNumber("TPROB", value), "99");
+  addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99");
   EXPECT_EQ(test::rowText(rig.con, 3, 5, 6), "**");
   rig.terminal.key(kEnter);
   run();
@@ -233,7 +233,7 @@ TEST_F(FieldsTest, NumberTooWideShowsAsteriskAndIsKeptWhenUnchanged) {
 
 TEST_F(FieldsTest, RefusedConditionReloadsAndArmsTheClearAgain) {
   double value = 12;
-  addField(rig.con, 3, 5, bindNumber("TPROB", value), "99", [&] { return value != 5; });
+  addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99", [&] { return value != 5; });
   rig.terminal.keys("5").key(kEnter).then(watch('3')).key(kEnter);
   run();
   EXPECT_EQ(waits, (std::vector<std::pair<int, int>>{{3, 5}})) << "the cursor returns to the first position";
@@ -401,7 +401,7 @@ TEST_F(FieldsTest, CtrlWStuffedByHotKeyStoresChecksAndEnds) {
   std::string prize = "Toy";
   int lastKeyInCondition = 0;
   rig.con.setHotKey(kF7, [&](const HotKeyCall&) { rig.con.stuffKeys("\x17"); });
-  addField(rig.con, 5, 10, bindNumber("TMIN", minutes), "99", [&] {
+  addField(rig.con, 5, 10, test::bindNumber("TMIN", minutes), "99", [&] {
     lastKeyInCondition = rig.con.lastKey();
     return true;
   });
@@ -440,9 +440,9 @@ TEST_F(FieldsTest, AddFieldShowsTheValueThroughThePictureInUnselected) {
   double small = 7;
   std::string name = "Ann ";
   double plain = 42;
-  addField(rig.con, 2, 0, bindNumber("SMALL", small), "999");
+  addField(rig.con, 2, 0, test::bindNumber("SMALL", small), "999");
   addField(rig.con, 3, 0, bindText("NAME", name));
-  addField(rig.con, 4, 0, bindNumber("PLAIN", plain));
+  addField(rig.con, 4, 0, test::bindNumber("PLAIN", plain));
   EXPECT_EQ(test::rowText(rig.con, 2, 0, 3), "  7 ");
   EXPECT_EQ(test::rowText(rig.con, 3, 0, 4), "Ann  ");
   EXPECT_EQ(test::rowText(rig.con, 4, 0, 9), "        42");

@@ -69,7 +69,7 @@ class Help : public ::testing::Test {
     rig.con.writeText(0, 0, "underneath");
     addPrompt(rig.con, 4, 27, " A - FIRST ");
     addPrompt(rig.con, 5, 27, " B - SECOND ");
-    Binding choice = bindNumber(variable, selection);
+    Binding choice = test::bindNumber(variable, selection);
     return choosePrompt(rig.con, rig.calls, choice);
   }
 
@@ -180,7 +180,7 @@ TEST_F(Help, SetDefaultsPageForAnyFieldOfTheEditor) {
       .key(keys::kEnter);
   {
     ProcGuard proc(rig.calls, "SETPASS", std::source_location::current());
-    addField(rig.con, 8, 40, bindNumber("SV_BMULTO", bound), "99");
+    addField(rig.con, 8, 40, test::bindNumber("SV_BMULTO", bound), "99");
     runFields(rig.con, rig.calls);
     clearFields(rig.con);
   }

@@ -160,7 +160,7 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
 TEST_F(Toolkit, AexitwinStuffsCtrlW) {
   startUp("N");
   rig.con.stuffKeys("abc");
-  EXPECT_TRUE(aexitwin(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"}));
+  aexitwin(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"});
   EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
 }
 

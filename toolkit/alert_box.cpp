@@ -88,12 +88,10 @@ void drawChoices(Console& console, const AlertLayout& box, const std::vector<std
   }
 }
 
-// The first choice that begins with the letter (either case), 1-based, or 0.
-int choiceForLetter(const std::vector<std::string>& choices, int key) {
-  if (!isAsciiLetter(key)) return 0;
+// The first choice (1-based) the key picks, or 0.
+int choiceForKey(const std::vector<std::string>& choices, int key) {
   for (std::size_t i = 0; i < choices.size(); ++i)
-    if (!choices[i].empty() && upperAscii(static_cast<unsigned char>(choices[i][0])) == upperAscii(key))
-      return static_cast<int>(i) + 1;
+    if (pickedByKey(choices[i], key)) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -110,7 +108,7 @@ int chooseIn(Console& console, const AlertLayout& box, const std::vector<std::st
     if (key == keys::kRight || key == keys::kTab) highlighted = (highlighted + 1) % count;
     else if (key == keys::kLeft || key == keys::kShiftTab) highlighted = (highlighted + count - 1) % count;
     else if (key == keys::kEnter || key == ' ') return highlighted + 1;
-    else if (int chosen = choiceForLetter(choices, key)) return chosen;
+    else if (int chosen = choiceForKey(choices, key)) return chosen;
   }
 }
 
@@ -122,12 +120,11 @@ int alertBox(Console& console, std::string_view message, const std::vector<std::
   CursorKeeper cursor(console);
   int row = console.row(), col = console.col();
   AlertLayout box(message, choices);
-  ScreenImage under = console.saveScreen(box.top, box.left, box.bottom, box.right);
+  ScreenKeeper under(console, box.top, box.left, box.bottom, box.right);
   console.setColour(colourScheme ? "W+/R,W+/B" : "N/W,W+/N");
   console.setCursor(false);
   drawMessage(console, box);
-  int chosen = chooseIn(console, box, choices);
-  console.restoreScreen(under);
+  const int chosen = chooseIn(console, box, choices);
   console.moveTo(row, col);
   return chosen;
 }

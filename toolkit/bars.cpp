@@ -17,7 +17,7 @@ struct BarText {
 const std::string kArrows = "\x18\x19";
 
 // Clears rows 22-24, draws the rule, then the descriptions and the key names.
-bool drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initializer_list<BarText> descriptions) {
+void drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initializer_list<BarText> descriptions) {
   Console& con = ctx.con;
   std::string holdColour = useColour(ctx, "C_ASSIST");
   con.clearArea(22, 0, 24, kLastCol);
@@ -26,13 +26,12 @@ bool drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initial
   useColour(ctx, "C_ASSIST2");
   for (const BarText& t : keyNames) con.writeText(t.row, t.col, t.text);
   con.setColour(holdColour);
-  return true;
 }
 
 }  // namespace
 
-bool assist1(Context& ctx, std::string_view version) {
-  return drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+void assist1(Context& ctx, std::string_view version) {
+  drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-HIGHLIGHT Option"},
                   {24, 17, "-SELECT Option"},
                   {23, 73, "-HELP"},
@@ -40,25 +39,24 @@ bool assist1(Context& ctx, std::string_view version) {
                   {24, 36, "VERSION: " + std::string(version)}});
 }
 
-bool assist2(Context& ctx) {
-  return drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+void assist2(Context& ctx) {
+  drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-HIGHLIGHT Option"}, {24, 17, "-SELECT Option"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-bool assist3(Context& ctx) {
-  return drawBar(ctx, {{23, 2, kArrows}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
+void assist3(Context& ctx) {
+  drawBar(ctx, {{23, 2, kArrows}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-PREVIOUS/NEXT Field"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-bool assist4(Context& ctx) {
-  return drawBar(ctx, {{23, 67, "<F1>"}, {24, 67, "<Esc>"}}, {{23, 73, "-HELP"}, {24, 73, "-EXIT"}});
+void assist4(Context& ctx) {
+  drawBar(ctx, {{23, 67, "<F1>"}, {24, 67, "<Esc>"}}, {{23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-bool assist7(Context& ctx) { return drawBar(ctx, {{24, 67, "<Esc>"}}, {{24, 73, "-EXIT"}}); }
+void assist7(Context& ctx) { drawBar(ctx, {{24, 67, "<Esc>"}}, {{24, 73, "-EXIT"}}); }
 
-bool aexitwin(Context& ctx, const HotKeyCall&) {
+void aexitwin(Context& ctx, const HotKeyCall&) {
   ctx.con.stuffKeys(std::string(1, static_cast<char>(keys::kCtrlW)));
-  return true;
 }
 
 }  // namespace qz

@@ -7,13 +7,13 @@
 
 namespace qz {
 
-bool assist1(Context& ctx, std::string_view version);  // main menu
-bool assist2(Context& ctx);                            // activity and utilities menus
-bool assist3(Context& ctx);                            // number-defaults editor
-bool assist4(Context& ctx);                            // questions and the drill game
-bool assist7(Context& ctx);                            // show-all listing, correct-answer pause
+void assist1(Context& ctx, std::string_view version);  // main menu
+void assist2(Context& ctx);                            // activity and utilities menus
+void assist3(Context& ctx);                            // number-defaults editor
+void assist4(Context& ctx);                            // questions and the drill game
+void assist7(Context& ctx);                            // show-all listing, correct-answer pause
 
 // Hot-key action for F7: stuffs Ctrl+W so field entry stores, checks and ends.
-bool aexitwin(Context& ctx, const HotKeyCall& call);
+void aexitwin(Context& ctx, const HotKeyCall& call);
 
 }  // namespace qz

@@ -8,7 +8,7 @@
 namespace qz {
 
 std::string failureMessage(const Failure& f) {
-  std::string message = f.severity == Severity::kWarning ? "Warning " : "Error ";
+  std::string message = "Error ";
   message += f.subsystem.empty() ? "???" : f.subsystem;
   message += f.subsystemCode < 0 ? "/???" : "/" + std::to_string(f.subsystemCode);
   if (!f.description.empty()) message += "  " + f.description;

@@ -122,7 +122,7 @@ class FieldEntry {
       runHotKey(*action, field, picture, editor);
       return Leave::kStay;
     }
-    if (key == keys::kEsc) return con_.modes().escAllowed ? Leave::kEscape : Leave::kStay;
+    if (key == keys::kEsc) return Leave::kEscape;
     if (Leave how = leaveFor(key); how != Leave::kStay) return how;
     if (key == keys::kIns) {
       con_.modes().insert = !con_.modes().insert;

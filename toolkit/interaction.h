@@ -1,7 +1,9 @@
-// Small pieces shared by the alert box, the menu of prompts and field entry.
+// Small pieces shared by the dialogs: the alert box, the menu of prompts, field entry and the
+// screens' message windows.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,25 @@ class ColourKeeper {
  private:
   Console& console_;
   std::string colours_;
+};
+
+// Gives the screen (or a rectangle of it) back as it was when a dialog returns. A dialog
+// left by an exception, which ends the program, leaves the screen as it is.
+class ScreenKeeper {
+ public:
+  explicit ScreenKeeper(Console& console) : ScreenKeeper(console, 0, 0, kLastRow, kLastCol) {}
+  ScreenKeeper(Console& console, int top, int left, int bottom, int right)
+      : console_(console), image_(console.saveScreen(top, left, bottom, right)) {}
+  ~ScreenKeeper() {
+    if (std::uncaught_exceptions() == exceptions_) console_.restoreScreen(image_);
+  }
+  ScreenKeeper(const ScreenKeeper&) = delete;
+  ScreenKeeper& operator=(const ScreenKeeper&) = delete;
+
+ private:
+  Console& console_;
+  ScreenImage image_;
+  int exceptions_ = std::uncaught_exceptions();
 };
 
 }  // namespace qz

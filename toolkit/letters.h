@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -13,6 +14,14 @@ inline int upperAscii(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A'
 inline std::string upperAscii(std::string text) {
   for (char& ch : text) ch = static_cast<char>(upperAscii(static_cast<unsigned char>(ch)));
   return text;
+}
+
+// Whether a menu text or a choice is picked by the key: its first non-blank character is the
+// key's character, letters in either case. Key codes outside 1-255 pick nothing.
+inline bool pickedByKey(std::string_view text, int key) {
+  if (key < 1 || key > 255) return false;
+  const std::size_t first = text.find_first_not_of(' ');
+  return first != std::string_view::npos && upperAscii(static_cast<unsigned char>(text[first])) == upperAscii(key);
 }
 
 }  // namespace qz

@@ -24,16 +24,10 @@ int startingPrompt(const Binding& variable, int count) {
   return promptNumberFrom(variable.getNumber(), count);
 }
 
-// The first prompt (1-based) whose first non-blank character matches the key, or 0.
-int promptForLetter(const std::vector<Prompt>& prompts, int key) {
-  if (key < 1 || key > 255) return 0;
-  int wanted = upperAscii(key);
-  for (std::size_t i = 0; i < prompts.size(); ++i) {
-    const std::string& text = prompts[i].text;
-    std::size_t first = text.find_first_not_of(' ');
-    if (first != std::string::npos && upperAscii(static_cast<unsigned char>(text[first])) == wanted)
-      return static_cast<int>(i) + 1;
-  }
+// The first prompt (1-based) the key picks, or 0.
+int promptForKey(const std::vector<Prompt>& prompts, int key) {
+  for (std::size_t i = 0; i < prompts.size(); ++i)
+    if (pickedByKey(prompts[i].text, key)) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -96,7 +90,7 @@ class Menu {
       case keys::kEsc:
         return Step::kEscape;
       default:
-        if (int match = promptForLetter(prompts_, key)) {
+        if (int match = promptForKey(prompts_, key)) {
           current_ = match;
           return Step::kChosen;
         }

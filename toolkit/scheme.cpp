@@ -54,22 +54,16 @@ void setupScheme(Context& ctx) {
   useColour(ctx, "C_HELP");
 }
 
-bool monocol(Context& ctx) {
+void prepareBackground(Context& ctx, int top, int colourBottom, int monoBottom) {
   useColour(ctx, "C_NORMAL");
   if (colourSet(ctx.state))
-    ctx.con.clearScreen();
+    ctx.con.clearArea(top, 0, colourBottom, kLastCol);
   else
-    ctx.con.box(0, 0, kLastRow, kLastCol, ctx.state.text("FRAME"));
-  return true;
+    ctx.con.box(top, 0, monoBottom, kLastCol, ctx.state.text("FRAME"));
 }
 
-bool monocola(Context& ctx) {
-  useColour(ctx, "C_NORMAL");
-  if (colourSet(ctx.state))
-    ctx.con.clearArea(12, 0, 21, kLastCol);
-  else
-    ctx.con.box(12, 0, kLastRow, kLastCol, ctx.state.text("FRAME"));
-  return true;
-}
+void monocol(Context& ctx) { prepareBackground(ctx, 0, kLastRow, kLastRow); }
+
+void monocola(Context& ctx) { prepareBackground(ctx, 12, 21, kLastRow); }
 
 }  // namespace qz

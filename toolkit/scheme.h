@@ -16,10 +16,13 @@ void assignScheme(ProgramState& state, bool colourSet, bool firstRunSet = false)
 // True when SV_MONO chooses the colour set.
 bool colourSet(const ProgramState& state);
 
+// Prepares rows `top` down as background in C_NORMAL: cleared to row `colourBottom` on a
+// colour display, shaded with FRAME to row `monoBottom` in monochrome.
+void prepareBackground(Context& ctx, int top, int colourBottom, int monoBottom);
 // MONOCOL: prepares the whole screen as background (cleared, or shaded in monochrome).
-bool monocol(Context& ctx);
+void monocol(Context& ctx);
 // MONOCOLA: prepares rows 12 down (12-21 cleared in colour, 12-24 shaded in monochrome).
-bool monocola(Context& ctx);
+void monocola(Context& ctx);
 
 // Makes a colour field (e.g. "C_HELP") the colour setting; returns the setting before.
 std::string useColour(Context& ctx, std::string_view field);

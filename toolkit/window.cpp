@@ -38,7 +38,7 @@ void cfill(Console& con, std::string_view codes) {
   con.recolour(code(0) - 1, code(1) - 1, code(2), code(3), code(4));
 }
 
-bool window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
+void window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
             std::string_view lineType) {
   Console& con = ctx.con;
   std::string holdColour = con.setColour(colours);
@@ -58,13 +58,12 @@ bool window(Context& ctx, int top, int left, int bottom, int right, std::string_
   layShadow(con, full);
   con.setColour(holdColour);
   con.moveTo(top + 1, left + 1);
-  return true;
 }
 
-bool openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
+void openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
                 std::string_view lineType) {
   useColour(ctx, colourField);
-  return window(ctx, top, left, bottom, right, ctx.state.text(colourField), lineType);
+  window(ctx, top, left, bottom, right, ctx.state.text(colourField), lineType);
 }
 
 }  // namespace qz

@@ -6,8 +6,20 @@
 
 #include "console/colour.h"
 #include "console/cp437.h"
+#include "console/number_text.h"
 
 namespace qz::test {
+
+Binding bindNumber(std::string name, double& value) {
+  Binding b;
+  b.name = std::move(name);
+  b.numeric = true;
+  b.getText = [&value] { return numberText(value); };
+  b.setText = [&value](const std::string& text) { value = textToNumber(text); };
+  b.getNumber = [&value] { return value; };
+  b.setNumber = [&value](double n) { value = n; };
+  return b;
+}
 
 void FakeClock::advance(double seconds) {
   now = std::fmod(now + seconds, 86400.0);

@@ -100,6 +100,9 @@ struct TestRig {
   Context ctx{con, state, calls, failures, files, printer};
 };
 
+// A binding to a numeric working value, for menus and fields over a plain double.
+Binding bindNumber(std::string name, double& value);
+
 // The characters of a row as UTF-8 (code page 437 glyphs), for readable comparisons.
 std::string rowText(const Console& con, int row, int from = 0, int to = kLastCol);
 // The whole screen as 25 lines of glyphs.
