@@ -217,7 +217,7 @@ void fullRepaints(int repetitions) {
   rig.terminal.measure(true);
   for (int i = 0; i < repetitions; ++i) {
     rig.state.setText("SV_MONO", i % 2 == 0 ? "Y" : "N");
-    monocol(rig.ctx);
+    prepareScreenBackground(rig.ctx);
     rig.con.present();
   }
   report("full repaint (blank blue <-> shade)", rig.terminal.take());

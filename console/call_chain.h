@@ -36,7 +36,7 @@ class CallChain {
 
 // Marks one procedure on the chain for as long as it runs. A procedure takes the
 // caller's location as a defaulted last parameter and hands it to its guard:
-//   void makerand(Context& ctx, std::source_location from = std::source_location::current()) {
+//   void playDrillGame(Context& ctx, std::source_location from = std::source_location::current()) {
 //     ProcGuard proc(ctx.calls, "MAKERAND", from);
 class ProcGuard {
  public:

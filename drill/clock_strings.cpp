@@ -18,22 +18,22 @@ double numberFrom(std::string_view text, std::size_t position) {
 
 }  // namespace
 
-double secsGo(std::string_view clock) {
+double secondsOfDay(std::string_view clock) {
   return numberFrom(clock, 1) * 3600 + numberFrom(clock, 4) * 60 + numberFrom(clock, 7);
 }
 
-std::string stime(double seconds) {
-  auto field = [](double value) { return strz(std::trunc(value), 2, 0); };
+std::string wrappedClock(double seconds) {
+  auto field = [](double value) { return zeroFilled(std::trunc(value), 2, 0); };
   return field(modulus(seconds / 3600, 24)) + ":" + field(modulus(seconds / 60, 60)) + ":" +
          field(modulus(seconds, 60));
 }
 
-std::string etime(std::string_view start, std::string_view end) {
+std::string elapsedTime(std::string_view start, std::string_view end) {
   const double offset = end < start ? kSecondsPerDay : 0;
-  return stime(offset + secsGo(end) - secsGo(start));
+  return wrappedClock(offset + secondsOfDay(end) - secondsOfDay(start));
 }
 
-std::string strz(double number, std::optional<int> width, std::optional<int> decimals) {
+std::string zeroFilled(double number, std::optional<int> width, std::optional<int> decimals) {
   if (width && !decimals) decimals = 0;
   std::string text = numberToText(number, width, decimals);
   std::replace(text.begin(), text.end(), ' ', '0');

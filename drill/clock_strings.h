@@ -8,13 +8,13 @@
 namespace qz {
 
 // ETIME: the forward distance from `start` to `end` within one day, as a clock string.
-std::string etime(std::string_view start, std::string_view end);
+std::string elapsedTime(std::string_view start, std::string_view end);
 // SECS_GO: the seconds since 00:00:00 of a clock string (fixed positions, no checks).
-double secsGo(std::string_view clock);
+double secondsOfDay(std::string_view clock);
 // STIME: seconds as a clock string; each field wraps, a fraction of a second is dropped.
-std::string stime(double seconds);
+std::string wrappedClock(double seconds);
 // STRZ: the number as text with leading zeros in place of blanks and its sign in front.
-std::string strz(double number, std::optional<int> width = std::nullopt,
+std::string zeroFilled(double number, std::optional<int> width = std::nullopt,
                  std::optional<int> decimals = std::nullopt);
 // MODULUS: the remainder with the sign of the divisor; a divisor of 0 gives the dividend.
 double modulus(double dividend, double divisor);

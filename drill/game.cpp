@@ -23,7 +23,7 @@ struct Game {
   bool prize = false;
   std::string sign;          // TSIGN
   Operands operands;         // NUMA, NUMB and the expected answer NUMC
-  double probNumb = 0;       // PROBNUMB
+  double problemNumber = 0;  // PROBNUMB
   int attempt = 1;           // ATTEMPT
   std::string answer;        // ANSWER, four characters
   PrizeStatus status;
@@ -35,7 +35,7 @@ void writeAt(Context& ctx, int row, int col, double number) { ctx.con.writeText(
 void preamble(Context& ctx, Game& game) {
   Console& con = ctx.con;
   const ProgramState& s = ctx.state;
-  monocola(ctx);
+  prepareLowerBackground(ctx);
   con.clearArea(8, 0, kLastRow, kLastCol);
   openWindow(ctx, 12, 10, 20, 69, "C_4BOX", "SINGLE");
   con.writeText(13, 12, "PRIZE YOU WILL BE COMPETING FOR: ");
@@ -44,8 +44,8 @@ void preamble(Context& ctx, Game& game) {
   con.writeText(19, 12, "NUMBER RANGE:    FIRST:   -      SECOND:   -");
   useColour(ctx, "C_6BOX");
   con.writeText(13, 45, s.text("TPRIZ"));
-  writeAt(ctx, 15, 41, game.status.tmin);
-  writeAt(ctx, 17, 42, game.status.tprob);
+  writeAt(ctx, 15, 41, game.status.minutesAllowed);
+  writeAt(ctx, 17, 42, game.status.problemsToAnswer);
   writeAt(ctx, 19, 36, s.number("TAFROM"));
   writeAt(ctx, 19, 39, s.number("TATO"));
   writeAt(ctx, 19, 53, s.number("TBFROM"));
@@ -59,18 +59,18 @@ void preamble(Context& ctx, Game& game) {
 // The problem window, and in a prize game the gauge box that sits on its top border.
 void setUp(Context& ctx, Game& game) {
   Console& con = ctx.con;
-  monocola(ctx);
-  assist4(ctx);
+  prepareLowerBackground(ctx);
+  drawHelpExitHints(ctx);
   game.operands = {};
-  game.probNumb = 0;
-  game.status.firstWin = false;
+  game.problemNumber = 0;
+  game.status.timeBoxOpen = false;
   openWindow(ctx, 8, 5, 18, 70, "C_4BOX", "DOUBLE");
   if (game.prize) {
     con.writeText(6, 36, "\xC9\xCD\xBB");
     con.writeText(7, 36, "\xBA \xBA");
     con.writeText(8, 36, "\xCA\xCD\xCA");
   }
-  game.status.chekTime = false;
+  game.status.alarmSounded = false;
 }
 
 // Shows the problem and runs the four-character answer field; false after Esc.
@@ -101,7 +101,7 @@ void reveal(Context& ctx, double expected) {
   useColour(ctx, "C_4BOX");
   con.clearArea(12, 18, 15, 65);
   ScreenKeeper screen(con);
-  assist7(ctx);
+  drawExitHint(ctx);
   openWindow(ctx, 16, 21, 20, 60, "C_3BOX", "SINGLE");
   con.writeText(17, 28, "CORRECT ANSWER IS: " + numberText(expected));
   con.writeText(19, 28, "Press any key to continue");
@@ -113,8 +113,8 @@ enum class Turn { kNextProblem, kSameProblem, kGameOver };
 // One attempt at the current problem: refresh, answer, judgement.
 Turn attempt(Context& ctx, Game& game) {
   if (game.prize) {
-    refreshStatus(ctx, game.status, game.probNumb);
-    if (game.probNumb == game.status.tprob + 1) {
+    refreshStatus(ctx, game.status, game.problemNumber);
+    if (game.problemNumber == game.status.problemsToAnswer + 1) {
       gameover(ctx, game.status.nowTime);
       return Turn::kGameOver;
     }
@@ -138,7 +138,7 @@ Turn attempt(Context& ctx, Game& game) {
 // Problems until Esc, or until the prize game's last problem has been answered.
 void play(Context& ctx, Game& game) {
   for (;;) {
-    ++game.probNumb;
+    ++game.problemNumber;
     game.attempt = 1;
     game.operands = drawOperands(ctx);
     Turn turn;
@@ -151,15 +151,15 @@ void play(Context& ctx, Game& game) {
 
 }  // namespace
 
-void makerand(Context& ctx, std::source_location from) {
+void playDrillGame(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "MAKERAND", from);
   std::string holdColour = ctx.con.colour();
   Game game;
   game.prize = ctx.state.number("ECHOICE") == 3;
   game.sign = ctx.state.text("TSIGN");
   if (game.prize) {
-    game.status.tmin = ctx.state.number("TMIN");
-    game.status.tprob = ctx.state.number("TPROB");
+    game.status.minutesAllowed = ctx.state.number("TMIN");
+    game.status.problemsToAnswer = ctx.state.number("TPROB");
     preamble(ctx, game);
   }
   setUp(ctx, game);

@@ -7,6 +7,7 @@
 
 namespace qz {
 
-void makerand(Context& ctx, std::source_location from = std::source_location::current());
+// MAKERAND: the unlimited game, or the prize game when ECHOICE is 3, until Esc or the end.
+void playDrillGame(Context& ctx, std::source_location from = std::source_location::current());
 
 }  // namespace qz

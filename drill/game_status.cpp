@@ -34,23 +34,23 @@ std::string bar(int cells) { return std::string(static_cast<std::size_t>(std::cl
 
 // Three tones once per game, at the first refresh whose minutes reach the limit.
 void soundAlarm(Context& ctx, PrizeStatus& status) {
-  if (status.chekTime || minutesField(status.nowTime) < status.tmin) return;
+  if (status.alarmSounded || minutesField(status.nowTime) < status.minutesAllowed) return;
   ctx.con.tone(200, 2);
   ctx.con.tone(500, 3);
   ctx.con.tone(200, 2);
-  status.chekTime = true;
+  status.alarmSounded = true;
 }
 
-void drawTimeBox(Context& ctx, PrizeStatus& status, double probNumb) {
+void drawTimeBox(Context& ctx, PrizeStatus& status, double problemNumber) {
   Console& con = ctx.con;
   useColour(ctx, "C_HELP");
-  if (!status.firstWin) {
+  if (!status.timeBoxOpen) {
     openWindow(ctx, 1, 1, 5, 20, "C_HELP", "SINGLE");
-    status.firstWin = true;
+    status.timeBoxOpen = true;
   }
   soundAlarm(ctx, status);
   con.writeText(2, 3, "PROBLEM #: ");
-  con.writeText(2, 14, numberText(probNumb));
+  con.writeText(2, 14, numberText(problemNumber));
   con.writeText(4, 3, "TIME: ");
   con.writeText(4, 9, minutesAndSeconds(status.nowTime));
 }
@@ -61,32 +61,32 @@ void drawGauges(Context& ctx, const PrizeStatus& status) {
   con.writeText(2, 29, "TIME:");
   con.writeText(3, 25, "PROBLEMS:");
   useColour(ctx, "C_2BOX");
-  con.writeText(2, 35, bar(status.timeLeft));
+  con.writeText(2, 35, bar(status.timeUsedShare));
   useColour(ctx, "C_5BOX");
-  con.writeText(3, 35, bar(status.probLeft));
+  con.writeText(3, 35, bar(status.problemsDoneShare));
   useColour(ctx, "C_6BOX");
-  con.writeText(7, 37, std::string(1, comparisonArrow(status.timeLeft, status.probLeft)));
+  con.writeText(7, 37, std::string(1, comparisonArrow(status.timeUsedShare, status.problemsDoneShare)));
 }
 
 }  // namespace
 
-int timeShare(const std::string& elapsed, double tmin) {
-  return fortieths(minutesField(elapsed) * 60 + secondsField(elapsed), tmin * 60);
+int timeShare(const std::string& elapsed, double minutesAllowed) {
+  return fortieths(minutesField(elapsed) * 60 + secondsField(elapsed), minutesAllowed * 60);
 }
 
-int problemShare(double probNumb, double tprob) { return fortieths(probNumb - 1, tprob); }
+int problemShare(double problemNumber, double problemsToAnswer) { return fortieths(problemNumber - 1, problemsToAnswer); }
 
-char comparisonArrow(int timeLeft, int probLeft) {
-  if (timeLeft > probLeft) return '\x19';
-  if (timeLeft < probLeft) return '\x18';
+char comparisonArrow(int timeUsedShare, int problemsDoneShare) {
+  if (timeUsedShare > problemsDoneShare) return '\x19';
+  if (timeUsedShare < problemsDoneShare) return '\x18';
   return '=';
 }
 
-void refreshStatus(Context& ctx, PrizeStatus& status, double probNumb) {
-  status.nowTime = etime(status.startTime, ctx.con.timeOfDay());
-  drawTimeBox(ctx, status, probNumb);
-  status.timeLeft = timeShare(status.nowTime, status.tmin);
-  status.probLeft = problemShare(probNumb, status.tprob);
+void refreshStatus(Context& ctx, PrizeStatus& status, double problemNumber) {
+  status.nowTime = elapsedTime(status.startTime, ctx.con.timeOfDay());
+  drawTimeBox(ctx, status, problemNumber);
+  status.timeUsedShare = timeShare(status.nowTime, status.minutesAllowed);
+  status.problemsDoneShare = problemShare(problemNumber, status.problemsToAnswer);
   drawGauges(ctx, status);
 }
 

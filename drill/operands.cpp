@@ -42,7 +42,7 @@ Operation operationOf(double choice) {
 // downward is the same as cutting toward zero. Below K seconds the logarithm is negative and
 // taking its fraction downward keeps the result in 1..n; at 0 seconds (log of 0) the
 // fraction counts as 0, which gives 1 like every other multiple of K.
-double randomizAt(double span, double seconds, double k) {
+double clockRandom(double span, double seconds, double k) {
   if (span == 0 || !std::isfinite(span)) return 0;
   const double n = std::fabs(span);
   const double q = seconds / k;
@@ -56,9 +56,9 @@ double randomizAt(double span, double seconds, double k) {
   return span < 0 ? -result : result;
 }
 
-double arandomiz(Console& con, double span) { return randomizAt(span, con.seconds(), kScaleA); }
+double firstNumberRandom(Console& con, double span) { return clockRandom(span, con.seconds(), kScaleA); }
 
-double brandomiz(Console& con, double span) { return randomizAt(span, con.seconds(), kScaleB); }
+double secondNumberRandom(Console& con, double span) { return clockRandom(span, con.seconds(), kScaleB); }
 
 Operands drawOperands(Console& con, const DrawParameters& p) {
   const double aSpan = p.aTo + 1 - p.aFrom;
@@ -68,8 +68,8 @@ Operands drawOperands(Console& con, const DrawParameters& p) {
   const bool onlyZeroDivisor = division && onlyB && p.bFrom + *onlyB - 1 == 0;
   double a = 0, b = 0;
   for (int redraw = 0;; ++redraw) {
-    a = p.aFrom + arandomiz(con, aSpan) - 1;
-    b = p.bFrom + brandomiz(con, bSpan) - 1;
+    a = p.aFrom + firstNumberRandom(con, aSpan) - 1;
+    b = p.bFrom + secondNumberRandom(con, bSpan) - 1;
     if (!division || b != 0) break;
     if (onlyZeroDivisor || redraw == kMostRedraws) {
       b = 1;

@@ -9,11 +9,11 @@ namespace qz {
 
 // The generator with scale k at clock reading s (seconds since midnight with hundredths):
 // 0 for a span of 0, else a whole number from 1 to |span| carrying the sign of the span.
-double randomizAt(double span, double seconds, double k);
+double clockRandom(double span, double seconds, double k);
 
 // ARANDOMIZ (k = 100) and BRANDOMIZ (k = 200) at the console's time of day.
-double arandomiz(Console& con, double span);
-double brandomiz(Console& con, double span);
+double firstNumberRandom(Console& con, double span);
+double secondNumberRandom(Console& con, double span);
 
 enum class Operation { kAddition = 1, kSubtraction = 2, kMultiplication = 3, kDivision = 4 };
 

@@ -86,7 +86,7 @@ void listAll(Context& ctx) {
 void showall(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "SHOWALL", from);
   std::string holdColour = ctx.con.colour();
-  assist7(ctx);
+  drawExitHint(ctx);
   openWindow(ctx, 8, 12, 18, 70, "C_4BOX", "DOUBLE");
   listAll(ctx);
   ctx.con.setColour(holdColour);

@@ -73,8 +73,8 @@ void copyActivityParameters(ProgramState& state) {
 
 void activityMenu(Context& ctx) {
   Console& con = ctx.con;
-  monocola(ctx);
-  assist2(ctx);
+  prepareLowerBackground(ctx);
+  drawMenuHints(ctx);
   openWindow(ctx, 13, 24, 17, 52, "C_2BOX", "DOUBLE");
   for (int i = 0; i < static_cast<int>(kActivityPrompts.size()); ++i)
     addPrompt(con, 14 + i, 26, kActivityPrompts[i]);
@@ -82,13 +82,13 @@ void activityMenu(Context& ctx) {
   const int chosen = choosePrompt(con, ctx.calls, echoice);
   if (con.lastKey() == keys::kEsc) return;
 
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   con.setCursor(true);
   copyActivityParameters(ctx.state);
   if (chosen == kShowAll)
     showall(ctx);
   else
-    makerand(ctx);
+    playDrillGame(ctx);
 }
 
 }  // namespace qz

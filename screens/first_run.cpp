@@ -75,14 +75,14 @@ bool chooseDisplayType(Context& ctx) {
   const bool colour = tempbox != "R";
   ctx.state.setText("SV_MONO", colour ? "N" : "Y");
   if (colour) assignScheme(ctx.state, true);
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   return true;
 }
 
 void askPrinter(Context& ctx) {
   Console& con = ctx.con;
-  monocol(ctx);
-  assist4(ctx);
+  prepareScreenBackground(ctx);
+  drawHelpExitHints(ctx);
   openWindow(ctx, 3, 15, 5, 61, "C_4BOX", "DOUBLE");
   ctx.state.setText("SV_PRINT", "Y");
   con.setCursor(true);
@@ -103,7 +103,7 @@ constexpr std::array<int, 6> kHintRows = {7, 8, 10, 11, 12, 13};
 
 void showHint(Context& ctx) {
   Console& con = ctx.con;
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   openWindow(ctx, 6, 12, 14, 66, "C_HELP", "DOUBLE");
   for (std::size_t i = 0; i < kHintLines.size(); ++i) con.writeText(kHintRows[i], 14, kHintLines[i]);
   openWindow(ctx, 16, 24, 18, 53, "C_2BOX", "SINGLE");
@@ -113,13 +113,13 @@ void showHint(Context& ctx) {
 
 }  // namespace
 
-void copyscrn(Context& ctx, std::source_location from) {
+void firstRunSetup(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "COPYSCRN", from);
   if (ctx.con.colourDisplay() && !chooseDisplayType(ctx)) ctx.con.quit(0);
-  creabase(ctx);
+  createFirstSettings(ctx);
 }
 
-void creabase(Context& ctx, std::source_location from) {
+void createFirstSettings(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "CREABASE", from);
   askPrinter(ctx);
   assignDefaults(ctx.state);

@@ -8,11 +8,11 @@
 
 namespace qz {
 
-// On a colour display lets the user pick the colour or the monochrome presentation from
+// COPYSCRN: on a colour display lets the user pick the colour or the monochrome presentation from
 // two sample panels (Esc ends the program, writing nothing); then runs CREABASE.
-void copyscrn(Context& ctx, std::source_location from = std::source_location::current());
+void firstRunSetup(Context& ctx, std::source_location from = std::source_location::current());
 
-// Asks for the printer, gives every setting its default, writes SYS.CFG and shows the hint.
-void creabase(Context& ctx, std::source_location from = std::source_location::current());
+// CREABASE: asks for the printer, gives every setting its default, writes SYS.CFG and shows the hint.
+void createFirstSettings(Context& ctx, std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -56,8 +56,8 @@ void drawWinnersBoard(Context& ctx) {
 
 void drawMainScreen(Context& ctx) {
   ctx.con.setCursor(false);
-  monocol(ctx);
-  assist1(ctx, kVersion);
+  prepareScreenBackground(ctx);
+  drawMainMenuHints(ctx, kVersion);
   drawMenuWindow(ctx);
   drawWinnersBoard(ctx);
 }
@@ -73,15 +73,15 @@ void mainMenuPass(Context& ctx) {
     activityMenu(ctx);
   } else if (chosen == kUtilities) {
     ctx.con.setCursor(true);
-    maintain(ctx);
+    utilitiesMenu(ctx);
   }
 }
 
 void exitQuestion(Context& ctx) {
   Console& con = ctx.con;
   con.modes().confirm = false;
-  monocola(ctx);
-  assist4(ctx);
+  prepareLowerBackground(ctx);
+  drawHelpExitHints(ctx);
   std::string sure = "N";
   openWindow(ctx, 10, 10, 12, 69, "C_4BOX", "SINGLE");
   con.writeText(11, 12, kExitQuestion);
@@ -95,7 +95,7 @@ void exitQuestion(Context& ctx) {
 
 void exitSequence(Context& ctx) {
   Console& con = ctx.con;
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   con.setCursor(true);
   useColour(ctx, "C_NORMAL");
   con.clearScreen();

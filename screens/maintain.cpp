@@ -45,9 +45,9 @@ constexpr std::array<const char*, 17> kSupportPage = {
 
 // CHECKPRT: returns at once when the printer is ready; otherwise warns with a window and
 // three tones and waits for a key.
-void checkprt(Context& ctx, Printer& printer, std::source_location from = std::source_location::current()) {
+void warnUnlessPrinterReady(Context& ctx, std::source_location from = std::source_location::current()) {
   ProcGuard proc(ctx.calls, "CHECKPRT", from);
-  if (printer.ready()) return;
+  if (ctx.printer.ready()) return;
   Console& con = ctx.con;
   ScreenKeeper screen(con);
   ColourKeeper colour(con);
@@ -61,11 +61,11 @@ void checkprt(Context& ctx, Printer& printer, std::source_location from = std::s
 }
 
 // Asks whether to print the manual and prints it on "Y"; leaves the screen as it found it.
-void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
+void printingDialog(Context& ctx, const std::string& manual) {
   Console& con = ctx.con;
   con.modes().confirm = false;
   ScreenKeeper screen(con);
-  assist4(ctx);
+  drawHelpExitHints(ctx);
   openWindow(ctx, 12, 25, 16, 67, "C_NORMAL", "SINGLE");
   ctx.state.setText("PRTMAN", "N");
   con.writeText(15, 27, "WOULD YOU LIKE TO PRINT THE MANUAL? [ ]");
@@ -73,8 +73,8 @@ void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
   runFields(con, ctx.calls);
   clearFields(con);
   if (ctx.state.text("PRTMAN") == "Y") {
-    checkprt(ctx, printer);
-    printFile(ctx, printer, manual);
+    warnUnlessPrinterReady(ctx);
+    printFile(ctx, ctx.printer, manual);
   }
   useColour(ctx, "C_HELP");
   con.modes().confirm = true;
@@ -83,12 +83,12 @@ void printingDialog(Context& ctx, Printer& printer, const std::string& manual) {
 
 // Entry A: the usage window, the printing dialog when a printer was declared and the
 // manual is there, then the support page until a key is pressed.
-void usageAndSupport(Context& ctx, Printer& printer) {
+void usageAndSupport(Context& ctx) {
   Console& con = ctx.con;
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
   if (ctx.state.text("SV_PRINT") == "Y") {
-    if (std::optional<std::string> manual = findFileNoCase(ctx.files, "manual.doc")) printingDialog(ctx, printer, *manual);
+    if (std::optional<std::string> manual = findFileNoCase(ctx.files, "manual.doc")) printingDialog(ctx, *manual);
   }
   for (std::size_t i = 0; i < kSupportPage.size(); ++i) con.writeText(4 + static_cast<int>(i), 11, kSupportPage[i]);
   con.writeText(21, 25, " Press any key to continue...");
@@ -96,10 +96,10 @@ void usageAndSupport(Context& ctx, Printer& printer) {
 }
 
 // Rows 11-21 as background, the menu window and its two prompts; returns MCHOICE.
-int utilitiesMenu(Context& ctx) {
+int chooseUtility(Context& ctx) {
   Console& con = ctx.con;
-  assist2(ctx);
-  prepareBackground(ctx, 11, 21, 21);
+  drawMenuHints(ctx);
+  prepareBackgroundRows(ctx, 11, 21, 21);
   openWindow(ctx, 11, 21, 14, 58, "C_2BOX", "DOUBLE");
   addPrompt(con, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
   addPrompt(con, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
@@ -109,17 +109,13 @@ int utilitiesMenu(Context& ctx) {
 
 }  // namespace
 
-void maintain(Context& ctx, Printer& printer, std::source_location from) {
+void utilitiesMenu(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "MAINTAIN", from);
-  const int choice = utilitiesMenu(ctx);
+  const int choice = chooseUtility(ctx);
   if (choice == kUsageSupport)
-    usageAndSupport(ctx, printer);
+    usageAndSupport(ctx);
   else if (choice == kNumberDefaults)
-    setpass(ctx);
-}
-
-void maintain(Context& ctx, std::source_location from) {
-  maintain(ctx, ctx.printer, from);
+    editNumberDefaults(ctx);
 }
 
 }  // namespace qz

@@ -7,10 +7,7 @@
 
 namespace qz {
 
-void maintain(Context& ctx, std::source_location from = std::source_location::current());
-
-class Printer;
-// The same with the printer the manual goes to (the one above uses the user's printer).
-void maintain(Context& ctx, Printer& printer, std::source_location from = std::source_location::current());
+// MAINTAIN: the utilities menu; its entries run the support page and the number-defaults editor.
+void utilitiesMenu(Context& ctx, std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -16,7 +16,7 @@ namespace {
 void setup(Context& ctx, std::source_location from = std::source_location::current()) {
   ProcGuard proc(ctx.calls, "SETUP", from);
   setupScheme(ctx);
-  if (!fileExists(ctx.files, "SYS.CFG")) copyscrn(ctx);
+  if (!fileExists(ctx.files, "SYS.CFG")) firstRunSetup(ctx);
 }
 
 // Steps 1-6 of the start: display type, stored settings, SETUP, the load after a first run.

@@ -43,7 +43,7 @@ void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& l
 // Rows 1-20: the window, the F7 hint on the bar, headings, activity titles and labels.
 void drawForm(Context& ctx) {
   Console& con = ctx.con;
-  assist3(ctx);
+  drawEditorHints(ctx);
   openWindow(ctx, 1, 1, 20, 76, "C_4BOX", "DOUBLE");
   useColour(ctx, "C_ASSIST2");
   con.writeText(24, 2, "<F7> ");
@@ -66,9 +66,9 @@ Validity checkFor(Context& ctx, const EditorField& field) {
   const std::string from = ProgramState::key(field.fromName);
   switch (field.check) {
     case EditorCheck::kToNotBelowFrom:
-      return [&ctx, to, from] { return vdSmall(ctx, ctx.state.number(to), ctx.state.number(from)); };
+      return [&ctx, to, from] { return checkToNotBelowFrom(ctx, ctx.state.number(to), ctx.state.number(from)); };
     case EditorCheck::kNotZero:
-      return [&ctx, to] { return vdNotz(ctx, ctx.state.number(to)); };
+      return [&ctx, to] { return checkNotZero(ctx, ctx.state.number(to)); };
     case EditorCheck::kStaysAboveFrom:
       return [&ctx, to, from] { return ctx.state.number(to) >= ctx.state.number(from); };
     case EditorCheck::kNone:
@@ -81,7 +81,7 @@ Validity checkFor(Context& ctx, const EditorField& field) {
 class FormSession {
  public:
   explicit FormSession(Context& ctx) : ctx_(ctx) {
-    ctx.con.setHotKey(keys::kF7, [&ctx](const HotKeyCall& call) { aexitwin(ctx, call); });
+    ctx.con.setHotKey(keys::kF7, [&ctx](const HotKeyCall& call) { stuffSaveAndExit(ctx, call); });
   }
   ~FormSession() {
     ctx_.con.clearHotKey(keys::kF7);
@@ -96,7 +96,7 @@ class FormSession {
 
 }  // namespace
 
-bool vdSmall(Context& ctx, double highNum, double lowNum, std::source_location from) {
+bool checkToNotBelowFrom(Context& ctx, double highNum, double lowNum, std::source_location from) {
   ProcGuard proc(ctx.calls, "VD_SMALL", from);
   if (ctx.con.lastKey() == keys::kUp) return true;
   if (lowNum <= highNum) return true;
@@ -105,7 +105,7 @@ bool vdSmall(Context& ctx, double highNum, double lowNum, std::source_location f
   return false;
 }
 
-bool vdNotz(Context& ctx, double zeroNum, std::source_location from) {
+bool checkNotZero(Context& ctx, double zeroNum, std::source_location from) {
   ProcGuard proc(ctx.calls, "VD_NOTZ", from);
   if (ctx.con.lastKey() == keys::kUp) return true;
   if (zeroNum != 0) return true;
@@ -115,7 +115,7 @@ bool vdNotz(Context& ctx, double zeroNum, std::source_location from) {
   return false;
 }
 
-void setpass(Context& ctx, std::source_location from) {
+void editNumberDefaults(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "SETPASS", from);
   drawForm(ctx);
   {

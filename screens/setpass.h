@@ -7,17 +7,17 @@
 
 namespace qz {
 
-// Edits the ranges, problem counts, minutes and prizes of every operation and activity on
+// SETPASS: edits the ranges, problem counts, minutes and prizes of every operation and activity on
 // one form; leaving it any way but Esc writes the settings file.
-void setpass(Context& ctx, std::source_location from = std::source_location::current());
+void editNumberDefaults(Context& ctx, std::source_location from = std::source_location::current());
 
-// The check of a TO field: accepts after Up, or when the FROM value is not above the TO
+// VD_SMALL, the check of a TO field: accepts after Up, or when the FROM value is not above the TO
 // value; otherwise beeps, explains in a message window, waits for a key and refuses.
-bool vdSmall(Context& ctx, double highNum, double lowNum,
+bool checkToNotBelowFrom(Context& ctx, double highNum, double lowNum,
              std::source_location from = std::source_location::current());
 
-// The check of a lowest-divisor field: accepts after Up or a value other than 0;
+// VD_NOTZ, the check of a lowest-divisor field: accepts after Up or a value other than 0;
 // otherwise beeps, explains, waits for a key and refuses.
-bool vdNotz(Context& ctx, double zeroNum, std::source_location from = std::source_location::current());
+bool checkNotZero(Context& ctx, double zeroNum, std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -13,7 +13,7 @@ TEST(ClockStrings, StimeWrapsEachField) {
   };
   for (Case c : {Case{0, "00:00:00"}, {86399, "23:59:59"}, {86400, "00:00:00"}, {3661.7, "01:01:01"},
                  {-1, "23:59:59"}, {-3600, "23:00:00"}, {90061, "01:01:01"}, {45296.5, "12:34:56"}})
-    EXPECT_EQ(stime(c.seconds), c.clock) << c.seconds;
+    EXPECT_EQ(wrappedClock(c.seconds), c.clock) << c.seconds;
 }
 
 TEST(ClockStrings, SecsGoReadsFixedPositions) {
@@ -23,7 +23,7 @@ TEST(ClockStrings, SecsGoReadsFixedPositions) {
   };
   for (Case c : {Case{"23:59:59", 86399}, {"00:00:00", 0}, {"12:34:56", 45296}, {"09:05:30", 32730},
                  {"7", 25200}, {"", 0}, {"ab:cd:ef", 0}})
-    EXPECT_EQ(secsGo(c.clock), c.seconds) << c.clock;
+    EXPECT_EQ(secondsOfDay(c.clock), c.seconds) << c.clock;
 }
 
 TEST(ClockStrings, EtimeIsTheForwardDistanceWithinADay) {
@@ -35,16 +35,16 @@ TEST(ClockStrings, EtimeIsTheForwardDistanceWithinADay) {
   for (Case c : {Case{"08:00:00", "09:30:15", "01:30:15"}, {"23:59:50", "00:00:10", "00:00:20"},
                  {"10:00:00", "10:00:00", "00:00:00"}, {"10:00:01", "10:00:00", "23:59:59"},
                  {"00:00:00", "23:59:59", "23:59:59"}})
-    EXPECT_EQ(etime(c.start, c.end), c.elapsed) << c.start << " -> " << c.end;
+    EXPECT_EQ(elapsedTime(c.start, c.end), c.elapsed) << c.start << " -> " << c.end;
 }
 
 TEST(ClockStrings, StrzPadsWithZerosAndPutsTheSignInFront) {
-  EXPECT_EQ(strz(7, 2, 0), "07");
-  EXPECT_EQ(strz(-5, 5), "-0005");
-  EXPECT_EQ(strz(3.5, 5, 1), "003.5");
-  EXPECT_EQ(strz(123, 2), "**");
-  EXPECT_EQ(strz(42), "0000000042");  // standard width
-  EXPECT_EQ(strz(-7, 2, 0), "-7");
+  EXPECT_EQ(zeroFilled(7, 2, 0), "07");
+  EXPECT_EQ(zeroFilled(-5, 5), "-0005");
+  EXPECT_EQ(zeroFilled(3.5, 5, 1), "003.5");
+  EXPECT_EQ(zeroFilled(123, 2), "**");
+  EXPECT_EQ(zeroFilled(42), "0000000042");  // standard width
+  EXPECT_EQ(zeroFilled(-7, 2, 0), "-7");
 }
 
 TEST(ClockStrings, ModulusFollowsTheSignOfTheDivisor) {

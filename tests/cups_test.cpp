@@ -225,7 +225,8 @@ TEST_F(CupsPrinting, StoppedQueueWarnsThenTheJobIsQueuedAnyway) {
   });
   rig.terminal.key(' ');
   std::unique_ptr<Printer> printer = userPrinter();  // the queue QUIZL_PRINTER names
-  maintain(rig.ctx, *printer);
+  Context withPrinter{rig.con, rig.state, rig.calls, rig.failures, rig.files, *printer};
+  utilitiesMenu(withPrinter);
   unsetenv(kPrinterVariable);
   EXPECT_EQ(warning, "   PRINTER IS NOT READY/PLEASE FIX AND PRESS ANY KEY");
   EXPECT_EQ(rig.speaker.tones.size(), 3u);

@@ -34,7 +34,7 @@ class FirstRun : public ::testing::Test {
 
   void run() {
     ProcGuard proc(rig.calls, "SETUP", std::source_location::current());
-    copyscrn(rig.ctx);
+    firstRunSetup(rig.ctx);
   }
 
   // The settings as the written file holds them, loaded into a fresh state.
@@ -180,7 +180,7 @@ TEST_F(FirstRun, PrinterAnswerWrittenToTheFile) {
     rig.terminal.key(' ');
     {
       ProcGuard proc(rig.calls, "COPYSCRN", std::source_location::current());
-      creabase(rig.ctx);
+      createFirstSettings(rig.ctx);
     }
     EXPECT_TRUE(rig.terminal.finished()) << "keys left over for answer " << c.saved;
     EXPECT_EQ(savedSettings().text("SV_PRINT"), c.saved);
@@ -276,10 +276,10 @@ TEST_F(StartUp, FailedFirstSaveShowsTheAlertBoxInThePresentationChosen) {
   });
   EXPECT_EQ(runQuizl(), 1);
   EXPECT_NE(errorText.find("Create error: SYS.CFG"), std::string::npos) << errorText;
-  const std::size_t creabase = errorText.find("Called from CREABASE(");
+  const std::size_t createFirstSettings = errorText.find("Called from CREABASE(");
   const std::size_t quizl = errorText.find("Called from QUIZL(");
-  ASSERT_NE(creabase, std::string::npos) << errorText;
-  EXPECT_LT(creabase, errorText.find("Called from COPYSCRN("));
+  ASSERT_NE(createFirstSettings, std::string::npos) << errorText;
+  EXPECT_LT(createFirstSettings, errorText.find("Called from COPYSCRN("));
   EXPECT_LT(errorText.find("Called from SETUP("), quizl);
 }
 

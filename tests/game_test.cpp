@@ -131,7 +131,7 @@ TEST_F(Drill, PreambleShowsThePrizeAndTheConditionsAndItsKeyStartsTheClock) {
     EXPECT_EQ(timeBox(), "PROBLEM #: 1 |TIME: 00:00");
     return keys::kEsc;
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -184,7 +184,7 @@ TEST_F(Drill, StatusRefreshGrowsTheBarsSoundsTheAlarmOnceAndPointsTheArrow) {
     EXPECT_EQ(rowText(rig.con, 8, 35, 39), "═╩═╩═");
     return keys::kEsc;
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   ASSERT_EQ(rig.speaker.tones.size(), 3u);
   const double tick = kTickSeconds;
@@ -209,7 +209,7 @@ TEST_F(Drill, ElapsedTimeIsMeasuredAcrossMidnight) {
     EXPECT_EQ(rowText(rig.con, 17, 22, 44), "YOU LOST BY 30 SECONDS.");
     return ' ';
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
 }
@@ -229,7 +229,7 @@ TEST_F(Drill, NoMinutesSoundsTheAlarmAtTheFirstRefreshAndKeepsTheTimeBarEmpty) {
     EXPECT_EQ(rig.speaker.tones.size(), 3u);
     return keys::kEsc;
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -242,7 +242,7 @@ TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
     EXPECT_EQ(barCells(3), 0);
     return type("ZOE");
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "ZOE               ADDITION      0          5    1- 9/ 1- 9    00:00");
   EXPECT_TRUE(fs::exists("SYS.CFG"));
@@ -268,7 +268,7 @@ TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    makerand(rig.ctx);
+    playDrillGame(rig.ctx);
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -287,7 +287,7 @@ TEST_F(Drill, ResultFollowsTheRefreshAfterTheLastRightAnswer) {
     EXPECT_EQ(rowText(rig.con, 17, 25, 54), "YOU WIN A EXTRA HOUR OF TV    ");
     return type("MAX");
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "MAX               ADDITION      3          5    1- 9/ 1- 9    01:00");
   EXPECT_EQ(rig.state.text("SV_NAME2"), kNoneYet);
@@ -309,7 +309,7 @@ TEST_F(Drill, PrizeProblemIsRepeatedUntilAnsweredRightAndNeverRevealed) {
       return i < 4 ? typeWrong() : typeRight();
     });
   rig.terminal.then([this] { return type("AL"); });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -363,7 +363,7 @@ TEST_F(Drill, UnlimitedGameGivesThreeAttemptsThenRevealsAndRestoresTheScreen) {
         EXPECT_EQ(rig.con.cell(row, col), before.at(row, col)) << row << "," << col;
     return keys::kEsc;
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(rig.speaker.tones.empty());
 }
@@ -396,7 +396,7 @@ TEST_F(Drill, AnswersAreReadAsNumbers) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    makerand(rig.ctx);
+    playDrillGame(rig.ctx);
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -413,7 +413,7 @@ TEST_F(Drill, DivisionShowsTheDividendFirstAndTheAnswerFieldAfterTwoBlanks) {
     EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
     return keys::kEsc;
   });
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -424,7 +424,7 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
   rig.terminal.then([this] { return type("77"); });  // wrong; Esc comes at the next attempt
   rig.terminal.key(keys::kEsc);
   std::string colourBefore = rig.con.colour();
-  makerand(rig.ctx);
+  playDrillGame(rig.ctx);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
   EXPECT_FALSE(fs::exists("SYS.CFG"));

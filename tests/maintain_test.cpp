@@ -40,7 +40,10 @@ class FakePrinter : public Printer {
 
 struct MaintainRig : EditorRig {
   FakePrinter printer;
-  void run() { maintain(ctx, printer); }
+  void run() {
+    Context withPrinter{con, state, calls, failures, files, printer};
+    utilitiesMenu(withPrinter);
+  }
 };
 
 const std::string kManual = "HOW TO PLAY\r\nPress a key.\r\n";

@@ -16,16 +16,16 @@ constexpr double kA = 100, kB = 200;
 TEST(Generators, WorkedExampleAt123456_50) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);
-  EXPECT_EQ(arandomiz(rig.con, 10), 9);
-  EXPECT_EQ(brandomiz(rig.con, 10), 8);
-  EXPECT_EQ(arandomiz(rig.con, -10), -9);  // the sign of the span is carried over
-  EXPECT_EQ(brandomiz(rig.con, 0), 0);
+  EXPECT_EQ(firstNumberRandom(rig.con, 10), 9);
+  EXPECT_EQ(secondNumberRandom(rig.con, 10), 8);
+  EXPECT_EQ(firstNumberRandom(rig.con, -10), -9);  // the sign of the span is carried over
+  EXPECT_EQ(secondNumberRandom(rig.con, 0), 0);
 }
 
 TEST(Generators, MultiplesOfTheScaleGiveOne) {
   for (double k : {kA, kB})
     for (double s : {k, 3600.0, 7 * k, 86400.0 - k})
-      for (double n : {1.0, 2.0, 12.0, 99.0}) EXPECT_EQ(randomizAt(n, s, k), 1) << s << " " << n << " " << k;
+      for (double n : {1.0, 2.0, 12.0, 99.0}) EXPECT_EQ(clockRandom(n, s, k), 1) << s << " " << n << " " << k;
 }
 
 // Every hundredth of two stretches of the day, the first K seconds included: results stay in
@@ -37,11 +37,11 @@ TEST(Generators, ResultsStayWithinOneToN) {
       for (double start : {0.0, 45000.0}) {
         for (int step = 0; step < 2 * static_cast<int>(k) * 100; ++step) {
           const double s = start + step / 100.0;
-          const double r = randomizAt(n, s, k);
+          const double r = clockRandom(n, s, k);
           ASSERT_GE(r, 1) << "s=" << s << " n=" << n << " k=" << k;
           ASSERT_LE(r, n) << "s=" << s << " n=" << n << " k=" << k;
           ASSERT_EQ(r, std::trunc(r));
-          ASSERT_EQ(randomizAt(-n, s, k), -r);
+          ASSERT_EQ(clockRandom(-n, s, k), -r);
           seen[static_cast<std::size_t>(r)] = true;
         }
       }
@@ -52,13 +52,13 @@ TEST(Generators, ResultsStayWithinOneToN) {
 
 TEST(Generators, TheTwoScalesDifferAtOneReading) {
   int differ = 0;
-  for (int i = 1; i <= 100; ++i) differ += randomizAt(12, 30000 + i * 1.37, kA) != randomizAt(12, 30000 + i * 1.37, kB);
+  for (int i = 1; i <= 100; ++i) differ += clockRandom(12, 30000 + i * 1.37, kA) != clockRandom(12, 30000 + i * 1.37, kB);
   EXPECT_GT(differ, 50);
 }
 
 TEST(Generators, NonFiniteSpansGiveZero) {
-  EXPECT_EQ(randomizAt(std::numeric_limits<double>::infinity(), 45296.5, kA), 0);
-  EXPECT_EQ(randomizAt(std::nan(""), 45296.5, kA), 0);
+  EXPECT_EQ(clockRandom(std::numeric_limits<double>::infinity(), 45296.5, kA), 0);
+  EXPECT_EQ(clockRandom(std::nan(""), 45296.5, kA), 0);
 }
 
 DrawParameters params(Operation op, double aFrom, double aTo, double bFrom, double bTo) {

@@ -77,7 +77,7 @@ TEST(Setpass, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
   }
   for (std::size_t i = 0; i < kForm.size(); ++i) rig.terminal.key(kF1).key(kTab);
   rig.terminal.key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
 
   std::vector<std::string> expected;
   for (const FormField& field : kForm) expected.push_back(field.setting);
@@ -98,7 +98,7 @@ TEST(Setpass, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
 TEST(Setpass, FormShowsHeadingsTitlesLabelsAndTheF7Hint) {
   SetpassRig rig;
   rig.terminal.key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   const Console& con = rig.con;
   EXPECT_EQ(rowText(con, 2, 2, 70), "                # OF     A-RANGE    B-RANGE   TIME                   ");
   EXPECT_EQ(rowText(con, 3, 2, 70), "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ");
@@ -148,7 +148,7 @@ TEST(Setpass, ChecksAcceptOrRefuseWithATone) {
     rig.con.stuffKeys(std::string(1, static_cast<char>(c.lastKey)));
     rig.con.keyWait(0);
     if (!c.accepts) rig.terminal.key(' ');  // the key that closes the message
-    bool accepted = c.small ? vdSmall(rig.ctx, c.value, c.from) : vdNotz(rig.ctx, c.value);
+    bool accepted = c.small ? checkToNotBelowFrom(rig.ctx, c.value, c.from) : checkNotZero(rig.ctx, c.value);
     EXPECT_EQ(accepted, c.accepts) << c.what;
     ASSERT_EQ(rig.speaker.tones.size(), c.accepts ? 0u : 1u) << c.what;
     if (!c.accepts) {
@@ -189,7 +189,7 @@ TEST(Setpass, RefusalMessageShowsInAWindowAndPutsScreenAndColourBack) {
         EXPECT_EQ(rowText(rig.con, rows[i], 50, 49 + static_cast<int>(c.lines[i].size())), c.lines[i]);
       return ' ';
     });
-    EXPECT_FALSE(c.small ? vdSmall(rig.ctx, 1, 2) : vdNotz(rig.ctx, 0));
+    EXPECT_FALSE(c.small ? checkToNotBelowFrom(rig.ctx, 1, 2) : checkNotZero(rig.ctx, 0));
     EXPECT_FALSE(shown.empty());
     EXPECT_TRUE(rig.con.grid() == before) << screenDump(rig.con);
     EXPECT_EQ(rig.con.colour(), colourBefore);
@@ -206,7 +206,7 @@ TEST(Setpass, RefusedToFieldStaysOpenUntilUpLeavesItWithTheValueKept) {
     return ' ';
   });
   rig.terminal.key(kF1).key(kUp).key(kF1).key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_CADDTO", "SV_CADDFRO"}));
   EXPECT_EQ(rig.state.number("SV_CADDTO"), 4);
   EXPECT_EQ(rig.speaker.tones.size(), 1u);
@@ -218,7 +218,7 @@ TEST(Setpass, HighestShowAllDivisorIsHeldSilentlyEvenAgainstUp) {
   rig.tabTo("SV_DDIVTO");
   rig.terminal.key('3').key(kEnter).key(kF1).key(kUp).key(kF1).key(kTab).key(kF1);
   rig.terminal.keys("7").key(kEnter).key(kF1).key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_DDIVTO", "SV_DDIVTO", "SV_DDIVTO", "SV_EADDFRO"}));
   EXPECT_TRUE(rig.speaker.tones.empty());
   EXPECT_EQ(rig.state.number("SV_DDIVTO"), 7);
@@ -236,7 +236,7 @@ TEST(Setpass, OnlyTheDivisorsRefuseZero) {
     return ' ';
   });
   rig.terminal.key(kF1).key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_CDIVTO", "SV_BDIVFRO"}));
   EXPECT_EQ(rig.state.number("SV_CDIVFRO"), 0);
   EXPECT_EQ(rig.state.number("SV_BDIVFRO"), 1) << "Esc gives the field back its value";
@@ -258,7 +258,7 @@ TEST(Setpass, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) {
     return ' ';
   });
   rig.terminal.key(kF1).key('9').key(kF7);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_CADDTO"}));
   EXPECT_EQ(rig.con.hotKey(kF7), nullptr) << "F7 is unbound afterwards";
   EXPECT_TRUE(rig.con.getList().empty());
@@ -283,7 +283,7 @@ TEST(Setpass, EveryEndButEscWritesTheSettingsFile) {
     SetpassRig rig;
     rig.terminal.key('3');
     for (int key : e.keys) rig.terminal.key(key);
-    setpass(rig.ctx);
+    editNumberDefaults(rig.ctx);
     EXPECT_TRUE(rig.terminal.finished()) << e.what;
     if (std::string(e.what) == "Esc") {
       EXPECT_FALSE(fileBytes("SYS.CFG")) << e.what;
@@ -300,7 +300,7 @@ TEST(Setpass, EscKeepsFieldsAlreadyLeftButLeavesTheFileUntouched) {
   const std::string fileBefore = "an earlier settings file\x1A";
   writeBytes("SYS.CFG", fileBefore);
   rig.terminal.key('3').key(kTab).key('8').key(kTab).key('5').key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.state.number("SV_CADDFRO"), 3);
   EXPECT_EQ(rig.state.number("SV_CADDTO"), 8);
   EXPECT_EQ(rig.state.number("SV_DADDFRO"), 0) << "the field being edited gets its value back";
@@ -313,7 +313,7 @@ TEST(Setpass, TypingIntoAPrizeReplacesTheWholePrizePaddedToItsWidth) {
   rig.state.setText("SV_SUBPRIZ", "CAKE");
   rig.tabTo("SV_ADDPRIZ");
   rig.terminal.keys("PONY").key(kEnter).key(kF1).key(kEsc);
-  setpass(rig.ctx);
+  editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_SUBPROB"}));
   EXPECT_EQ(rig.state.text("SV_ADDPRIZ"), "PONY                ");
   EXPECT_EQ(rowText(rig.con, 16, 55, 74), "PONY                ");

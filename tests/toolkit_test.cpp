@@ -46,7 +46,7 @@ TEST_F(Toolkit, MonocolaPreparesTheLowerRowsByDisplayType) {
   rig.con.setColour("W/N");
   rig.con.clearScreen();
   rig.con.writeText(24, 0, "bar");
-  monocola(rig.ctx);
+  prepareLowerBackground(rig.ctx);
   EXPECT_EQ(rig.con.cell(11, 0), (Cell{' ', 7}));
   EXPECT_EQ(rig.con.cell(12, 0), (Cell{' ', 0x1F}));
   EXPECT_EQ(rig.con.cell(21, 79), (Cell{' ', 0x1F}));
@@ -55,7 +55,7 @@ TEST_F(Toolkit, MonocolaPreparesTheLowerRowsByDisplayType) {
   startUp("Y");
   rig.con.setColour("W/N");
   rig.con.clearScreen();
-  monocola(rig.ctx);
+  prepareLowerBackground(rig.ctx);
   EXPECT_EQ(rig.con.cell(11, 79), (Cell{' ', 7}));
   EXPECT_EQ(rig.con.cell(12, 0), (Cell{0xB1, 0x78}));
   EXPECT_EQ(rig.con.cell(24, 79), (Cell{0xB1, 0x78}));
@@ -67,7 +67,7 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
     int top, left, bottom, right, passes, centreRow, centreCol;
   };
   for (Case c : {Case{10, 10, 12, 69, 30, 11, 39}, Case{12, 18, 14, 33, 8, 13, 25}}) {
-    monocol(rig.ctx);
+    prepareScreenBackground(rig.ctx);
     // Each pass pauses one (fake) second, so the clock counts the passes.
     rig.con.setAnimationPause(1.0);
     double before = rig.clock.now;
@@ -120,7 +120,7 @@ TEST_F(Toolkit, WindowLeavesFrameShadowAndColour) {
 
 TEST_F(Toolkit, CfillTakesOneBasedCodes) {
   startUp("N");
-  cfill(rig.con, std::string{3, 5, 2, 4, 0x4E});
+  recolourByCodes(rig.con, std::string{3, 5, 2, 4, 0x4E});
   EXPECT_EQ(rig.con.cell(2, 4).attr, 0x4E);
   EXPECT_EQ(rig.con.cell(3, 7).attr, 0x4E);
   EXPECT_EQ(rig.con.cell(4, 4).attr, 0x1F);
@@ -132,7 +132,7 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
   startUp("N");
   rig.con.writeText(23, 40, "left over");
   std::string before = rig.con.colour();
-  assist1(rig.ctx, "11/07/91");
+  drawMainMenuHints(rig.ctx, "11/07/91");
   EXPECT_EQ(rig.con.colour(), before);
   EXPECT_EQ(test::rowText(rig.con, 22), std::string() + [] {
     std::string rule;
@@ -145,14 +145,14 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
   EXPECT_EQ(rig.con.cell(23, 5).attr, 0x71);   // descriptions blue on grey
   EXPECT_EQ(rig.con.cell(24, 40).attr, 0x71);
 
-  assist4(rig.ctx);  // drawn over the first: nothing of it is left
+  drawHelpExitHints(rig.ctx);  // drawn over the first: nothing of it is left
   EXPECT_EQ(test::rowText(rig.con, 23), std::string(67, ' ') + "<F1>  -HELP  ");
   EXPECT_EQ(test::rowText(rig.con, 24), std::string(67, ' ') + "<Esc> -EXIT  ");
-  assist7(rig.ctx);
+  drawExitHint(rig.ctx);
   EXPECT_EQ(test::rowText(rig.con, 23), std::string(80, ' '));
-  assist3(rig.ctx);
+  drawEditorHints(rig.ctx);
   EXPECT_EQ(test::rowText(rig.con, 23, 0, 25), "  ↑↓ -PREVIOUS/NEXT Field ");
-  assist2(rig.ctx);
+  drawMenuHints(rig.ctx);
   EXPECT_EQ(test::rowText(rig.con, 24, 67, 79), "<Esc> -EXIT  ");
   EXPECT_EQ(rig.con.colour(), before);
 }
@@ -160,7 +160,7 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
 TEST_F(Toolkit, AexitwinStuffsCtrlW) {
   startUp("N");
   rig.con.stuffKeys("abc");
-  aexitwin(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"});
+  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"});
   EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
 }
 

@@ -30,7 +30,7 @@ void drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initial
 
 }  // namespace
 
-void assist1(Context& ctx, std::string_view version) {
+void drawMainMenuHints(Context& ctx, std::string_view version) {
   drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-HIGHLIGHT Option"},
                   {24, 17, "-SELECT Option"},
@@ -39,23 +39,23 @@ void assist1(Context& ctx, std::string_view version) {
                   {24, 36, "VERSION: " + std::string(version)}});
 }
 
-void assist2(Context& ctx) {
+void drawMenuHints(Context& ctx) {
   drawBar(ctx, {{23, 2, kArrows}, {24, 2, "<LETTER>,<Ent>"}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-HIGHLIGHT Option"}, {24, 17, "-SELECT Option"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-void assist3(Context& ctx) {
+void drawEditorHints(Context& ctx) {
   drawBar(ctx, {{23, 2, kArrows}, {23, 68, "<F1>"}, {24, 67, "<Esc>"}},
                  {{23, 5, "-PREVIOUS/NEXT Field"}, {23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-void assist4(Context& ctx) {
+void drawHelpExitHints(Context& ctx) {
   drawBar(ctx, {{23, 67, "<F1>"}, {24, 67, "<Esc>"}}, {{23, 73, "-HELP"}, {24, 73, "-EXIT"}});
 }
 
-void assist7(Context& ctx) { drawBar(ctx, {{24, 67, "<Esc>"}}, {{24, 73, "-EXIT"}}); }
+void drawExitHint(Context& ctx) { drawBar(ctx, {{24, 67, "<Esc>"}}, {{24, 73, "-EXIT"}}); }
 
-void aexitwin(Context& ctx, const HotKeyCall&) {
+void stuffSaveAndExit(Context& ctx, const HotKeyCall&) {
   ctx.con.stuffKeys(std::string(1, static_cast<char>(keys::kCtrlW)));
 }
 

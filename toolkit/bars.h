@@ -7,13 +7,18 @@
 
 namespace qz {
 
-void assist1(Context& ctx, std::string_view version);  // main menu
-void assist2(Context& ctx);                            // activity and utilities menus
-void assist3(Context& ctx);                            // number-defaults editor
-void assist4(Context& ctx);                            // questions and the drill game
-void assist7(Context& ctx);                            // show-all listing, correct-answer pause
+// ASSIST1: the main menu's bar, with the version.
+void drawMainMenuHints(Context& ctx, std::string_view version);
+// ASSIST2: the activity and utilities menus' bar.
+void drawMenuHints(Context& ctx);
+// ASSIST3: the number-defaults editor's bar.
+void drawEditorHints(Context& ctx);
+// ASSIST4: the bar of the questions and the drill game (F1 help, Esc exit).
+void drawHelpExitHints(Context& ctx);
+// ASSIST7: the bar of the show-all listing and the correct-answer pause (Esc exit).
+void drawExitHint(Context& ctx);
 
-// Hot-key action for F7: stuffs Ctrl+W so field entry stores, checks and ends.
-void aexitwin(Context& ctx, const HotKeyCall& call);
+// AEXITWIN, the hot-key action for F7: stuffs Ctrl+W so field entry stores, checks and ends.
+void stuffSaveAndExit(Context& ctx, const HotKeyCall& call);
 
 }  // namespace qz

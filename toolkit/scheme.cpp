@@ -48,13 +48,13 @@ void setupScheme(Context& ctx) {
   modes.statusIndicators = false;
   modes.menuWrap = true;
   assignScheme(ctx.state, colourSet(ctx.state));
-  monocol(ctx);
+  prepareScreenBackground(ctx);
   ctx.state.setNumber("WSTEP", 1);
   ctx.con.setCursor(false);
   useColour(ctx, "C_HELP");
 }
 
-void prepareBackground(Context& ctx, int top, int colourBottom, int monoBottom) {
+void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBottom) {
   useColour(ctx, "C_NORMAL");
   if (colourSet(ctx.state))
     ctx.con.clearArea(top, 0, colourBottom, kLastCol);
@@ -62,8 +62,8 @@ void prepareBackground(Context& ctx, int top, int colourBottom, int monoBottom) 
     ctx.con.box(top, 0, monoBottom, kLastCol, ctx.state.text("FRAME"));
 }
 
-void monocol(Context& ctx) { prepareBackground(ctx, 0, kLastRow, kLastRow); }
+void prepareScreenBackground(Context& ctx) { prepareBackgroundRows(ctx, 0, kLastRow, kLastRow); }
 
-void monocola(Context& ctx) { prepareBackground(ctx, 12, 21, kLastRow); }
+void prepareLowerBackground(Context& ctx) { prepareBackgroundRows(ctx, 12, 21, kLastRow); }
 
 }  // namespace qz

@@ -18,11 +18,11 @@ bool colourSet(const ProgramState& state);
 
 // Prepares rows `top` down as background in C_NORMAL: cleared to row `colourBottom` on a
 // colour display, shaded with FRAME to row `monoBottom` in monochrome.
-void prepareBackground(Context& ctx, int top, int colourBottom, int monoBottom);
+void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBottom);
 // MONOCOL: prepares the whole screen as background (cleared, or shaded in monochrome).
-void monocol(Context& ctx);
+void prepareScreenBackground(Context& ctx);
 // MONOCOLA: prepares rows 12 down (12-21 cleared in colour, 12-24 shaded in monochrome).
-void monocola(Context& ctx);
+void prepareLowerBackground(Context& ctx);
 
 // Makes a colour field (e.g. "C_HELP") the colour setting; returns the setting before.
 std::string useColour(Context& ctx, std::string_view field);

@@ -14,15 +14,15 @@ struct Rect {
   int top, left, bottom, right;
 };
 
-std::string cfillCodes(int row, int col, int rows, int cols, int attr) {
+std::string recolourCodes(int row, int col, int rows, int cols, int attr) {
   return {static_cast<char>(row), static_cast<char>(col), static_cast<char>(rows), static_cast<char>(cols),
           static_cast<char>(attr)};
 }
 
 // The shadow: the bottom strip first, then the right strip.
 void layShadow(Console& con, const Rect& r) {
-  cfill(con, cfillCodes(r.bottom + 2, r.left + 3, 1, r.right - r.left, kShadowAttr));
-  cfill(con, cfillCodes(r.top + 2, r.right + 2, r.bottom - r.top + 1, 2, kShadowAttr));
+  recolourByCodes(con, recolourCodes(r.bottom + 2, r.left + 3, 1, r.right - r.left, kShadowAttr));
+  recolourByCodes(con, recolourCodes(r.top + 2, r.right + 2, r.bottom - r.top + 1, 2, kShadowAttr));
 }
 
 void drawFrame(Console& con, const Rect& r, int frame) {
@@ -32,7 +32,7 @@ void drawFrame(Console& con, const Rect& r, int frame) {
 
 }  // namespace
 
-void cfill(Console& con, std::string_view codes) {
+void recolourByCodes(Console& con, std::string_view codes) {
   if (codes.size() < 5) return;
   auto code = [&](int i) { return static_cast<std::uint8_t>(codes[i]); };
   con.recolour(code(0) - 1, code(1) - 1, code(2), code(3), code(4));

@@ -20,7 +20,7 @@ void window(Context& ctx, int top, int left, int bottom, int right, std::string_
 void openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
                 std::string_view lineType);
 
-// Recolours a rectangle given as five codes: row+1, column+1, rows, columns, attribute.
-void cfill(Console& con, std::string_view codes);
+// CFILL: recolours a rectangle given as five codes: row+1, column+1, rows, columns, attribute.
+void recolourByCodes(Console& con, std::string_view codes);
 
 }  // namespace qz
