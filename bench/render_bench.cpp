@@ -226,7 +226,7 @@ void fullRepaints(int repetitions) {
 // A 12 x 50 window opened over the main screen, every animation pass shown.
 void windows(int repetitions) {
   Rig rig(true);
-  rig.con.setAnimationPause(0.005);
+  rig.con.setAnimationPace(0.005, 0.150);
   drawMainScreen(rig.ctx);
   rig.con.pendingPrompts().clear();
   rig.con.present();
