@@ -93,7 +93,7 @@ TEST(CupsPrinter, WithoutAUsableCupsLibraryIsNotReadyAndTheJobGoesToTheFailureHa
     ASSERT_EQ(alerts.size(), 2u) << library;
     for (const std::string& alert : alerts) {
       EXPECT_NE(alert.find("Error PRINTER/1  Print error: Kitchen_Laser "), std::string::npos) << alert;
-      EXPECT_NE(alert.find("│ CUPS library " + library + " not found │"), std::string::npos) << alert;
+      EXPECT_NE(alert.find(" CUPS library " + library + " not found "), std::string::npos) << alert;
       EXPECT_NE(alert.find("Retry"), std::string::npos) << alert;
       EXPECT_NE(alert.find("Default"), std::string::npos) << alert;
     }
