@@ -73,16 +73,18 @@ void keepBytes(char* buffer, std::size_t capacity, std::size_t& length, const st
 }
 
 // The program's modes: every key as it is typed, nothing echoed, no signal keys, no flow
-// control and no translation of Return (curses' raw, noecho and nonl).
+// control and no translation of Return or of a newline (curses' raw, noecho and nonl),
+// so a newline is a plain move down.
 termios programModes(termios modes) {
   modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
   modes.c_iflag &= static_cast<tcflag_t>(~(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP));
+  modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
 }
 
-void takeTerminal() {
+void enterProgramMode() {
   tcsetattr(g_inputFd, TCSADRAIN, &g_programModes);
   writeAll(g_outputFd, g_enterBytes, g_enterLength);
   g_terminalTaken = true;
@@ -113,7 +115,7 @@ void onSuspend(int) {
   sigprocmask(SIG_BLOCK, &suspend, nullptr);
   std::signal(SIGTSTP, onSuspend);
   if (!taken) return;
-  takeTerminal();
+  enterProgramMode();
   g_resumed = 1;
 }
 
@@ -262,12 +264,16 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   set_escdelay(kEscDelayMs);
   wtimeout(keyboard_, 0);  // readKey waits with poll(); curses only takes what is there
   findExtendedKeys();
-  TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), outputFd_);
+  termios userModes{};
+  if (tcgetattr(inputFd_, &userModes) != 0)
+    throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  const termios modes = programModes(userModes);
+  TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), &modes);
   if (caps.cup.empty())
     throw std::runtime_error(std::string("the terminal type \"") + termname() + "\" cannot place the cursor");
   colours_ = caps.palette != Palette::kMonochrome;
   writer_.emplace(std::move(caps));
-  takeTerminalModes();
+  takeTerminal(userModes, modes);
   measureSize();
   tooSmall_ = rows_ < kRows || cols_ < kCols;
   if (tooSmall_) showSizeNotice();
@@ -280,17 +286,16 @@ CursesTerminal::~CursesTerminal() {
   if (screen_ != nullptr) delscreen(screen_);
 }
 
-void CursesTerminal::takeTerminalModes() {
-  termios modes{};
-  if (tcgetattr(inputFd_, &modes) != 0)
-    throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+// Sets the program's modes and starts its use of the screen, keeping what the signal
+// handlers need to give the terminal back.
+void CursesTerminal::takeTerminal(const termios& userModes, const termios& programModes) {
   g_outputFd = outputFd_;
   g_inputFd = inputFd_;
-  g_userModes = modes;
-  g_programModes = programModes(modes);
+  g_userModes = userModes;
+  g_programModes = programModes;
   keepBytes(g_enterBytes, sizeof g_enterBytes, g_enterLength, enterSequence());
   keepBytes(g_leaveBytes, sizeof g_leaveBytes, g_leaveLength, leaveSequence(writer_->restoreSequence()));
-  takeTerminal();
+  enterProgramMode();
   active_ = true;
 }
 

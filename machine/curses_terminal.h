@@ -2,6 +2,8 @@
 // reads keys through ncursesw, which is also where the terminal's capabilities come from.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -47,7 +49,7 @@ class CursesTerminal : public Terminal {
   void shutdown() override;
 
  private:
-  void takeTerminalModes();
+  void takeTerminal(const termios& userModes, const termios& programModes);
   void findExtendedKeys();
   void send(std::string_view bytes) const;
   void draw();

@@ -401,7 +401,7 @@ TEST(ScreenWriter, NoticeClearsInPlainColoursAndTheNextUpdateDrawsEverything) {
 std::optional<TerminalCaps> terminfoCaps(const char* type, bool wantColours, bool utf8) {
   int error = 0;
   if (setupterm(type, -1, &error) != OK) return std::nullopt;
-  TerminalCaps caps = loadTerminalCaps(wantColours, utf8, -1);
+  TerminalCaps caps = loadTerminalCaps(wantColours, utf8, nullptr);
   del_curterm(cur_term);
   return caps;
 }
