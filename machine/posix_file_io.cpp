@@ -1,4 +1,4 @@
-// Whole-file reads and crash-safe replacement, with plain POSIX calls.
+// Whole-file reads, crash-safe replacement and one-write appends, with plain POSIX calls.
 #include "machine/posix_files.h"
 
 #include <fcntl.h>
@@ -48,6 +48,13 @@ class FileDescriptor {
   explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -156,6 +163,40 @@ int readFile(const std::string& path, std::string& bytes) {
   return error;
 }
 
+// Opens the file for appending, creating it when missing; `created` tells whether it was
+// made now. Only a regular file is taken: a pipe or a device could block or never end.
+int openForAppend(const std::string& path, FileDescriptor& file, bool& created) {
+  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
+  if (fd < 0) return errno;
+  FileDescriptor opened(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  created = created || info.st_size == 0;
+  file = std::move(opened);
+  return 0;
+}
+
+// One write call for the whole text: with O_APPEND the kernel puts it at the end as one
+// piece, so two programs appending at once never mix their lines. A short write (a full
+// disk) is not continued, since the rest could land after another program's line.
+int appendFile(const std::string& path, std::string_view header, std::string_view line) {
+  FileDescriptor file;
+  bool fresh = false;
+  if (const int error = openForAppend(path, file, fresh); error != 0) return error;
+  const std::string text = (fresh ? std::string(header) : std::string()) + std::string(line);
+  ssize_t written;
+  do {
+    written = ::write(file.get(), text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
+  return file.close();
+}
+
 }  // namespace
 
 // The file a bare name means: an existing regular file of that name in any letter case,
@@ -167,5 +208,9 @@ int PosixFiles::resolve(std::string_view name, std::string& resolved) {
 int PosixFiles::read(const std::string& path, std::string& bytes) { return readFile(path, bytes); }
 
 int PosixFiles::replace(const std::string& path, std::string_view bytes) { return replaceFile(path, bytes); }
+
+int PosixFiles::append(const std::string& path, std::string_view header, std::string_view line) {
+  return appendFile(path, header, line);
+}
 
 }  // namespace qz
