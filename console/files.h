@@ -27,7 +27,8 @@ class Files {
   // Adds `line` to the end of the regular file in one write on a descriptor opened for
   // appending, so that the line is never split by another writer and a failure leaves at
   // most one cut line at the very end. A file that does not exist yet, or is empty, gets
-  // `header` in front, in the same write. Returns 0, or the operating system's error number;
+  // `header` in front, in the same write; after a cut last line a line end comes first, so
+  // that the new line stays whole. Returns 0, or the operating system's error number;
   // a machine without such a file gives ENOSYS.
   virtual int append(const std::string& path, std::string_view header, std::string_view line) {
     (void)path, (void)header, (void)line;

@@ -163,19 +163,33 @@ int readFile(const std::string& path, std::string& bytes) {
   return error;
 }
 
-// Opens the file for appending, creating it when missing; `created` tells whether it was
-// made now. Only a regular file is taken: a pipe or a device could block or never end.
-int openForAppend(const std::string& path, FileDescriptor& file, bool& created) {
+// How an appended line must begin for the file as it is: a new file gets the header, a file
+// whose last line was cut short gets a line end, so that the cut line stays on its own.
+enum class Opening { kHeader, kLineEnd, kNothing };
+
+// Whether the file's last byte is a line end (true when it cannot be read: nothing to mend).
+bool endsWithLineEnd(const std::string& path, off_t size) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  char last = '\n';
+  if (file.get() >= 0 && ::pread(file.get(), &last, 1, size - 1) != 1) last = '\n';
+  return last == '\n';
+}
+
+// Opens the file for appending, creating it when missing. Only a regular file is taken:
+// a pipe or a device could block or never end.
+int openForAppend(const std::string& path, FileDescriptor& file, Opening& opening) {
   const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
   int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-  created = fd >= 0;
+  const bool created = fd >= 0;
   if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
   if (fd < 0) return errno;
   FileDescriptor opened(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
-  created = created || info.st_size == 0;
+  opening = created || info.st_size == 0     ? Opening::kHeader
+            : endsWithLineEnd(path, info.st_size) ? Opening::kNothing
+                                                  : Opening::kLineEnd;
   file = std::move(opened);
   return 0;
 }
@@ -185,9 +199,12 @@ int openForAppend(const std::string& path, FileDescriptor& file, bool& created) 
 // disk) is not continued, since the rest could land after another program's line.
 int appendFile(const std::string& path, std::string_view header, std::string_view line) {
   FileDescriptor file;
-  bool fresh = false;
-  if (const int error = openForAppend(path, file, fresh); error != 0) return error;
-  const std::string text = (fresh ? std::string(header) : std::string()) + std::string(line);
+  Opening opening = Opening::kNothing;
+  if (const int error = openForAppend(path, file, opening); error != 0) return error;
+  const std::string text = (opening == Opening::kHeader    ? std::string(header)
+                            : opening == Opening::kLineEnd ? std::string("\r\n")
+                                                           : std::string()) +
+                           std::string(line);
   ssize_t written;
   do {
     written = ::write(file.get(), text.data(), text.size());
