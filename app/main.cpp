@@ -111,7 +111,9 @@ Request parseCommandLine(int argc, char** argv) {
       case kVersion: version = true; break;
       case ':': throw UsageError{"option '" + word + "' needs an argument"};
       default:
-        throw UsageError{"unknown option '" + (optopt ? std::string("-") + static_cast<char>(optopt) : word) + "'"};
+        if (word.rfind("--", 0) != 0) throw UsageError{"unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"};
+        if (optopt != 0) throw UsageError{"option '" + word.substr(0, word.find('=')) + "' takes no argument"};
+        throw UsageError{"unknown option '" + word + "'"};
     }
   }
   if (report && !request.dir && optind < argc) request.dir = argv[optind++];
