@@ -15,11 +15,11 @@ run_packages=(
   libasound2-dev libasound2-plugins alsa-utils
   libcups2-dev
 )
-# Testing: GoogleTest, libvterm for the pseudo-terminal tests, clang for the fuzzer, a private
-# CUPS scheduler and its tools for the printing tests, the peers of the benchmark, and the
-# package tools for the Debian package test.
+# Testing: GoogleTest, libvterm for the pseudo-terminal tests, expat to read back the report's
+# web page, clang for the fuzzers, a private CUPS scheduler and its tools for the printing
+# tests, the peers of the benchmark, and the package tools for the Debian package test.
 test_packages=(
-  libgtest-dev googletest libvterm-dev
+  libgtest-dev googletest libvterm-dev libexpat1-dev
   clang-16 libclang-rt-16-dev
   cups-daemon cups-client
   dialog whiptail dpkg-dev file

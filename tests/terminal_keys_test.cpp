@@ -1,10 +1,14 @@
 // The terminal backend's pure units: key decoding, ASCII glyph stand-ins and colour mapping.
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <term.h>
 
+#include <clocale>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "machine/ascii_glyphs.h"
@@ -35,6 +39,41 @@ TEST(KeyDecoding, ControlKeyCodesComeFromTheTerminalTypeNotFromConstants) {
   EXPECT_EQ(keyFromCursesCode(550, kTmux), 0);  // xterm's Ctrl+Left code means nothing under tmux
   EXPECT_EQ(keyFromCursesCode(543, kTmux), keys::kCtrlHome);
   EXPECT_EQ(keyFromCursesCode(KEY_LEFT, ExtendedKeyCodes{}), keys::kLeft);  // unset codes (-1) match nothing
+}
+
+// Bytes as typed, one write after another: characters in code page 437 give their codes,
+// anything else is dropped, and an unfinished character never swallows the next key.
+TEST(KeyDecoding, TypedBytesBecomeCharactersByTheLocale) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"ASCII", "aY ", {'a', 'Y', ' '}},
+      {"e acute whole", "\xC3\xA9", {130}},
+      {"u umlaut, pound, n tilde", "\xC3\xBC\xC2\xA3\xC3\xB1", {129, 156, 164}},
+      {"0xFF and 0x80 alone", "\xFF\x80y", {'y'}},
+      {"a lone lead byte broken off by a letter", "\xC3y", {'y'}},
+      {"a lone lead byte broken off by Esc", "\xC3\x1B", {keys::kEsc}},
+      {"a four-byte emoji", "\xF0\x9F\x98\x80n", {'n'}},
+      {"a character code page 437 lacks", "\xE2\x82\xACn", {'n'}},
+  };
+  for (const Case& c : cases) {
+    TypedText typed;
+    std::vector<int> keys;
+    for (char byte : c.bytes)
+      if (std::optional<char32_t> ch = typed.add(static_cast<unsigned char>(byte)))
+        if (int key = keyFromCharacter(*ch); key != 0) keys.push_back(key);
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
+  TypedText typed;
+  EXPECT_FALSE(typed.add(0xC3).has_value()) << "half a character waits for the rest";
+  typed.reset();  // a key came between
+  EXPECT_FALSE(typed.add(0xA9).has_value()) << "a stray continuation byte is dropped";
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_FALSE(TypedText().add(0xE9).has_value()) << "no character above ASCII in the C locale";
 }
 
 TEST(KeyDecoding, TypedCharacters) {
