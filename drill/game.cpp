@@ -10,6 +10,7 @@
 #include "drill/game_status.h"
 #include "drill/gameover.h"
 #include "drill/operands.h"
+#include "state/catalogue.h"
 #include "state/game_history.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
@@ -24,8 +25,8 @@ constexpr int kAttemptsBeforeReveal = 3;
 
 // The game state of one call of MAKERAND.
 struct Game {
-  bool prize = false;
-  std::string sign;          // TSIGN
+  explicit Game(const ActivityParameters& p) : params(p) {}
+  const ActivityParameters& params;
   Operands operands;         // NUMA, NUMB and the expected answer NUMC
   double problemNumber = 0;  // PROBNUMB
   int attempt = 1;           // ATTEMPT
@@ -48,7 +49,7 @@ long secondsPlayed(Context& ctx, const Game& game) {
 
 // The winner's name as typed (the first 15 characters of the board's top line), as UTF-8.
 std::string winnerName(const ProgramState& state) {
-  std::string name = state.text("SV_NAME1").substr(0, 15);
+  std::string name = state.text(kWinnersBoard[0]).substr(0, 15);
   name.erase(name.find_last_not_of(' ') + 1);
   return cp437ToUtf8(name);
 }
@@ -58,7 +59,7 @@ void writeAt(Context& ctx, int row, int col, double number) { ctx.con.writeText(
 // The prize and the conditions; a key starts the clock.
 void preamble(Context& ctx, Game& game) {
   Console& con = ctx.con;
-  const ProgramState& s = ctx.state;
+  const ActivityParameters& p = game.params;
   prepareLowerBackground(ctx);
   con.clearArea(8, 0, kLastRow, kLastCol);
   openWindow(ctx, 12, 10, 20, 69, "C_4BOX", "SINGLE");
@@ -67,13 +68,13 @@ void preamble(Context& ctx, Game& game) {
   con.writeText(17, 12, "NUMBER OF PROBLEMS TO ANSWER: ");
   con.writeText(19, 12, "NUMBER RANGE:    FIRST:   -      SECOND:   -");
   useColour(ctx, "C_6BOX");
-  con.writeText(13, 45, s.text("TPRIZ"));
-  writeAt(ctx, 15, 41, game.status.minutesAllowed);
-  writeAt(ctx, 17, 42, game.status.problemsToAnswer);
-  writeAt(ctx, 19, 36, s.number("TAFROM"));
-  writeAt(ctx, 19, 39, s.number("TATO"));
-  writeAt(ctx, 19, 53, s.number("TBFROM"));
-  writeAt(ctx, 19, 56, s.number("TBTO"));
+  con.writeText(13, 45, p.prize);
+  writeAt(ctx, 15, 41, p.minutes);
+  writeAt(ctx, 17, 42, p.problems);
+  writeAt(ctx, 19, 36, p.aFrom);
+  writeAt(ctx, 19, 39, p.aTo);
+  writeAt(ctx, 19, 53, p.bFrom);
+  writeAt(ctx, 19, 56, p.bTo);
   openWindow(ctx, 21, 28, 23, 53, "C_2BOX", "SINGLE");
   con.writeText(22, 30, "Press any key to begin");
   con.keyWait();
@@ -90,7 +91,7 @@ void setUp(Context& ctx, Game& game) {
   game.problemNumber = 0;
   game.status.timeBoxOpen = false;
   openWindow(ctx, 8, 5, 18, 70, "C_4BOX", "DOUBLE");
-  if (game.prize) {
+  if (game.params.prizeGame) {
     con.writeText(6, 36, "\xC9\xCD\xBB");
     con.writeText(7, 36, "\xBA \xBA");
     con.writeText(8, 36, "\xCA\xCD\xCA");
@@ -104,7 +105,7 @@ bool askAnswer(Context& ctx, Game& game) {
   game.answer = std::string(4, ' ');
   useColour(ctx, "C_4BOX");
   const Operands& op = game.operands;
-  std::string problem = numberText(op.first) + " " + game.sign + " " + numberText(op.second) + " = ";
+  std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
   con.writeText(10, 28, problem + std::string(9, ' '));
   addField(con, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
   runFields(con, ctx.calls);
@@ -138,10 +139,10 @@ enum class Turn { kNextProblem, kSameProblem, kGameOver };
 // One attempt at the current problem: refresh, answer, judgement.
 Turn attempt(Context& ctx, Game& game) {
   GameRecord& record = game.record;
-  if (game.prize) {
-    refreshStatus(ctx, game.status, game.problemNumber);
-    if (game.problemNumber == game.status.problemsToAnswer + 1) {
-      const bool won = gameover(ctx, game.status.nowTime);
+  if (game.params.prizeGame) {
+    refreshStatus(ctx, game.params, game.status, game.problemNumber);
+    if (game.problemNumber == game.params.problems + 1) {
+      const bool won = gameover(ctx, game.params, game.status.nowTime);
       record.result = won ? GameResult::kWon : GameResult::kLost;
       record.seconds = static_cast<long>(secondsOfDay(game.status.nowTime));
       if (won) record.winner = winnerName(ctx.state);
@@ -166,7 +167,7 @@ Turn attempt(Context& ctx, Game& game) {
     ++game.attempt;
     return Turn::kSameProblem;
   }
-  if (game.prize) return Turn::kSameProblem;
+  if (game.params.prizeGame) return Turn::kSameProblem;
   reveal(ctx, game.operands.answer);
   ++record.answered;
   ++record.revealed;
@@ -178,7 +179,7 @@ void play(Context& ctx, Game& game) {
   for (;;) {
     ++game.problemNumber;
     game.attempt = 1;
-    game.operands = drawOperands(ctx);
+    game.operands = drawOperands(ctx.con, game.params);
     Turn turn;
     do {
       turn = attempt(ctx, game);
@@ -188,33 +189,27 @@ void play(Context& ctx, Game& game) {
 }
 
 // The record of a game of the chosen operation over the activity's ranges, before play.
-GameRecord recordOf(const ProgramState& s, bool prize) {
+GameRecord recordOf(const ActivityParameters& p) {
   GameRecord record;
-  record.operation = static_cast<int>(s.number("CHOICE"));
-  record.mode = prize ? GameMode::kPrize : GameMode::kPractice;
-  record.aFrom = s.number("TAFROM");
-  record.aTo = s.number("TATO");
-  record.bFrom = s.number("TBFROM");
-  record.bTo = s.number("TBTO");
+  record.operation = static_cast<int>(p.operation);
+  record.mode = p.prizeGame ? GameMode::kPrize : GameMode::kPractice;
+  record.aFrom = p.aFrom;
+  record.aTo = p.aTo;
+  record.bFrom = p.bFrom;
+  record.bTo = p.bTo;
   return record;
 }
 
 }  // namespace
 
-void playDrillGame(Context& ctx, std::source_location from) {
+void playDrillGame(Context& ctx, const ActivityParameters& params, std::source_location from) {
   ProcGuard proc(ctx.calls, "MAKERAND", from);
   std::string holdColour = ctx.con.colour();
-  Game game;
-  game.prize = ctx.state.number("ECHOICE") == 3;
-  game.sign = ctx.state.text("TSIGN");
-  game.record = recordOf(ctx.state, game.prize);
-  if (game.prize) {
-    game.status.minutesAllowed = ctx.state.number("TMIN");
-    game.status.problemsToAnswer = ctx.state.number("TPROB");
-    preamble(ctx, game);
-  }
+  Game game(params);
+  game.record = recordOf(params);
+  if (params.prizeGame) preamble(ctx, game);
   setUp(ctx, game);
-  if (!game.prize) startRecord(ctx, game);
+  if (!game.params.prizeGame) startRecord(ctx, game);
   play(ctx, game);
   recordGame(ctx, game.record);
   ctx.con.setColour(holdColour);

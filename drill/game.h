@@ -3,11 +3,13 @@
 
 #include <source_location>
 
+#include "drill/activity_parameters.h"
 #include "state/context.h"
 
 namespace qz {
 
-// MAKERAND: the unlimited game, or the prize game when ECHOICE is 3, until Esc or the end.
-void playDrillGame(Context& ctx, std::source_location from = std::source_location::current());
+// MAKERAND: the unlimited game, or the prize game of the parameters, until Esc or the end.
+void playDrillGame(Context& ctx, const ActivityParameters& params,
+                   std::source_location from = std::source_location::current());
 
 }  // namespace qz

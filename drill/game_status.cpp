@@ -33,22 +33,22 @@ int fortieths(double part, double whole) {
 std::string bar(int cells) { return std::string(static_cast<std::size_t>(std::clamp(cells, 0, kBarCells)), kBarCell); }
 
 // Three tones once per game, at the first refresh whose minutes reach the limit.
-void soundAlarm(Context& ctx, PrizeStatus& status) {
-  if (status.alarmSounded || minutesField(status.nowTime) < status.minutesAllowed) return;
+void soundAlarm(Context& ctx, double minutesAllowed, PrizeStatus& status) {
+  if (status.alarmSounded || minutesField(status.nowTime) < minutesAllowed) return;
   ctx.con.tone(200, 2);
   ctx.con.tone(500, 3);
   ctx.con.tone(200, 2);
   status.alarmSounded = true;
 }
 
-void drawTimeBox(Context& ctx, PrizeStatus& status, double problemNumber) {
+void drawTimeBox(Context& ctx, double minutesAllowed, PrizeStatus& status, double problemNumber) {
   Console& con = ctx.con;
   useColour(ctx, "C_HELP");
   if (!status.timeBoxOpen) {
     openWindow(ctx, 1, 1, 5, 20, "C_HELP", "SINGLE");
     status.timeBoxOpen = true;
   }
-  soundAlarm(ctx, status);
+  soundAlarm(ctx, minutesAllowed, status);
   con.writeText(2, 3, "PROBLEM #: ");
   con.writeText(2, 14, numberText(problemNumber));
   con.writeText(4, 3, "TIME: ");
@@ -74,7 +74,9 @@ int timeShare(const std::string& elapsed, double minutesAllowed) {
   return fortieths(minutesField(elapsed) * 60 + secondsField(elapsed), minutesAllowed * 60);
 }
 
-int problemShare(double problemNumber, double problemsToAnswer) { return fortieths(problemNumber - 1, problemsToAnswer); }
+int problemShare(double problemNumber, double problemsToAnswer) {
+  return fortieths(problemNumber - 1, problemsToAnswer);
+}
 
 char comparisonArrow(int timeUsedShare, int problemsDoneShare) {
   if (timeUsedShare > problemsDoneShare) return '\x19';
@@ -82,11 +84,11 @@ char comparisonArrow(int timeUsedShare, int problemsDoneShare) {
   return '=';
 }
 
-void refreshStatus(Context& ctx, PrizeStatus& status, double problemNumber) {
+void refreshStatus(Context& ctx, const ActivityParameters& params, PrizeStatus& status, double problemNumber) {
   status.nowTime = elapsedTime(status.startTime, ctx.con.timeOfDay());
-  drawTimeBox(ctx, status, problemNumber);
-  status.timeUsedShare = timeShare(status.nowTime, status.minutesAllowed);
-  status.problemsDoneShare = problemShare(problemNumber, status.problemsToAnswer);
+  drawTimeBox(ctx, params.minutes, status, problemNumber);
+  status.timeUsedShare = timeShare(status.nowTime, params.minutes);
+  status.problemsDoneShare = problemShare(problemNumber, params.problems);
   drawGauges(ctx, status);
 }
 

@@ -3,14 +3,13 @@
 
 #include <string>
 
+#include "drill/activity_parameters.h"
 #include "state/context.h"
 
 namespace qz {
 
 // The prize game's clock and gauges, alive from the start of the clock to the end of the game.
 struct PrizeStatus {
-  double minutesAllowed = 0;    // TMIN
-  double problemsToAnswer = 0;  // TPROB
   std::string startTime;        // STARTIME, time of day when the clock started
   std::string nowTime;          // NOWTIME, elapsed time at the latest refresh
   bool timeBoxOpen = false;     // FIRSTWIN: the time box has been opened
@@ -27,7 +26,8 @@ int problemShare(double problemNumber, double problemsToAnswer);
 char comparisonArrow(int timeUsedShare, int problemsDoneShare);
 
 // Measures the elapsed time and redraws the time box, the alarm, the bars and the arrow
-// for problem `problemNumber`. Runs at the start of every attempt of a prize game.
-void refreshStatus(Context& ctx, PrizeStatus& status, double problemNumber);
+// for problem `problemNumber` against the minutes and problems of the parameters. Runs at
+// the start of every attempt of a prize game.
+void refreshStatus(Context& ctx, const ActivityParameters& params, PrizeStatus& status, double problemNumber);
 
 }  // namespace qz

@@ -1,10 +1,9 @@
 // GAMEOVER: win or loss by the elapsed time; a win goes onto the board and into SYS.CFG.
 #include "drill/gameover.h"
 
-#include <array>
-
 #include "console/number_text.h"
 #include "drill/winner_line.h"
+#include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "toolkit/fields.h"
 #include "toolkit/scheme.h"
@@ -12,8 +11,6 @@
 
 namespace qz {
 namespace {
-
-constexpr std::array<const char*, 5> kBoard = {"SV_NAME1", "SV_NAME2", "SV_NAME3", "SV_NAME4", "SV_NAME5"};
 
 // The elapsed time as whole minutes (hours included) and the seconds past them.
 struct Elapsed {
@@ -28,29 +25,29 @@ Elapsed readElapsed(const std::string& clock) {
 
 // Drops the oldest line and moves the others down one place; the top becomes 15 blanks.
 void shiftBoard(ProgramState& state) {
-  for (std::size_t i = kBoard.size() - 1; i > 0; --i) {
-    if (const Value* above = state.find(kBoard[i - 1]))
-      state.set(kBoard[i], *above);
+  for (std::size_t i = kWinnersBoard.size() - 1; i > 0; --i) {
+    if (const Value* above = state.find(kWinnersBoard[i - 1]))
+      state.set(kWinnersBoard[i], *above);
     else
-      state.erase(kBoard[i]);
+      state.erase(kWinnersBoard[i]);
   }
-  state.setText(kBoard[0], std::string(15, ' '));
+  state.setText(kWinnersBoard[0], std::string(15, ' '));
 }
 
-WinnerFields winnerFields(const ProgramState& s, const std::string& nowTime) {
-  return {s.text("TFUNC"),   s.number("TPROB"),  s.number("TMIN"), s.number("TAFROM"),
-          s.number("TATO"),  s.number("TBFROM"), s.number("TBTO"), nowTime};
+WinnerFields winnerFields(const ActivityParameters& p, const std::string& nowTime) {
+  return {p.category, p.problems, p.minutes, p.aFrom, p.aTo, p.bFrom, p.bTo, nowTime};
 }
 
-void win(Context& ctx, const std::string& nowTime) {
+void win(Context& ctx, const ActivityParameters& params, const std::string& nowTime) {
   Console& con = ctx.con;
+  const char* newest = kWinnersBoard[0];
   shiftBoard(ctx.state);
-  con.writeText(17, 25, "YOU WIN A " + ctx.state.text("TPRIZ"));
+  con.writeText(17, 25, "YOU WIN A " + params.prize);
   con.writeText(19, 25, "ENTER NAME: ");
-  addField(con, 19, 37, bindState(ctx.state, kBoard[0]));
+  addField(con, 19, 37, bindState(ctx.state, newest));
   runFields(con, ctx.calls);
   clearFields(con);
-  ctx.state.setText(kBoard[0], winnerLine(ctx.state.text(kBoard[0]), winnerFields(ctx.state, nowTime)));
+  ctx.state.setText(newest, winnerLine(ctx.state.text(newest), winnerFields(params, nowTime)));
   savevars(ctx, "SYS.CFG", "SV*");
 }
 
@@ -64,9 +61,9 @@ std::string lossMessage(double minutesOver, double seconds) {
   return text + numberText(seconds) + " SECONDS.";
 }
 
-void lose(Context& ctx, const Elapsed& elapsed, double tmin) {
+void lose(Context& ctx, const Elapsed& elapsed, double minutesAllowed) {
   Console& con = ctx.con;
-  double minutesOver = elapsed.minutes - tmin;
+  double minutesOver = elapsed.minutes - minutesAllowed;
   if (minutesOver != 0) con.writeText(16, 35, "SORRY");
   con.writeText(17, 22, lossMessage(minutesOver, elapsed.seconds));
   con.writeText(19, 25, "Press any key to continue");
@@ -75,7 +72,8 @@ void lose(Context& ctx, const Elapsed& elapsed, double tmin) {
 
 }  // namespace
 
-bool gameover(Context& ctx, const std::string& nowTime, std::source_location from) {
+bool gameover(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
+              std::source_location from) {
   ProcGuard proc(ctx.calls, "GAMEOVER", from);
   Console& con = ctx.con;
   con.clearKeys();
@@ -83,12 +81,12 @@ bool gameover(Context& ctx, const std::string& nowTime, std::source_location fro
   con.clearArea(9, 11, 15, 65);
   openWindow(ctx, 15, 20, 20, 60, "C_1BOX", "DOUBLE");
   Elapsed elapsed = readElapsed(nowTime);
-  double tmin = ctx.state.number("TMIN");
-  const bool won = elapsed.minutes < tmin || (elapsed.minutes == tmin && elapsed.seconds == 0);
+  const double minutes = params.minutes;
+  const bool won = elapsed.minutes < minutes || (elapsed.minutes == minutes && elapsed.seconds == 0);
   if (won)
-    win(ctx, nowTime);
+    win(ctx, params, nowTime);
   else
-    lose(ctx, elapsed, tmin);
+    lose(ctx, elapsed, minutes);
   return won;
 }
 

@@ -29,13 +29,6 @@ std::optional<double> singleResult(double span) {
   return std::nullopt;
 }
 
-Operation operationOf(double choice) {
-  if (choice == 2) return Operation::kSubtraction;
-  if (choice == 3) return Operation::kMultiplication;
-  if (choice == 4) return Operation::kDivision;
-  return Operation::kAddition;
-}
-
 }  // namespace
 
 // For a clock of K seconds or more every fraction below is of a number >= 0, where taking it
@@ -60,7 +53,7 @@ double firstNumberRandom(Console& con, double span) { return clockRandom(span, c
 
 double secondNumberRandom(Console& con, double span) { return clockRandom(span, con.seconds(), kScaleB); }
 
-Operands drawOperands(Console& con, const DrawParameters& p) {
+Operands drawOperands(Console& con, const ActivityParameters& p) {
   const double aSpan = p.aTo + 1 - p.aFrom;
   const double bSpan = p.bTo + 1 - p.bFrom;
   const bool division = p.operation == Operation::kDivision;
@@ -89,12 +82,6 @@ Operands drawOperands(Console& con, const DrawParameters& p) {
       break;
   }
   return {a, b, a + b};
-}
-
-Operands drawOperands(Context& ctx) {
-  const ProgramState& s = ctx.state;
-  return drawOperands(ctx.con, {operationOf(s.number("CHOICE")), s.number("TAFROM"), s.number("TATO"),
-                                s.number("TBFROM"), s.number("TBTO")});
 }
 
 }  // namespace qz

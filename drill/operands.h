@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "state/context.h"
+#include "drill/activity_parameters.h"
 
 namespace qz {
 
@@ -14,14 +14,6 @@ double clockRandom(double span, double seconds, double k);
 // ARANDOMIZ (k = 100) and BRANDOMIZ (k = 200) at the console's time of day.
 double firstNumberRandom(Console& con, double span);
 double secondNumberRandom(Console& con, double span);
-
-enum class Operation { kAddition = 1, kSubtraction = 2, kMultiplication = 3, kDivision = 4 };
-
-// The activity parameters a draw reads: CHOICE and the A-RANGE and B-RANGE, inclusive.
-struct DrawParameters {
-  Operation operation = Operation::kAddition;
-  double aFrom = 0, aTo = 0, bFrom = 0, bTo = 0;
-};
 
 // One problem: `first` op `second` is shown, `answer` is expected (NUMA, NUMB, NUMC).
 // In division `first` is the dividend and the drawn first number is the answer.
@@ -35,9 +27,7 @@ struct Operands {
 // Draws one problem. A division divisor of 0 is drawn again once the clock has moved on;
 // a B-RANGE that can give no divisor but 0, or that still gives 0 after a second of
 // redraws, is taken as the divisor 1.
-Operands drawOperands(Console& con, const DrawParameters& params);
-
-// The draw with CHOICE, TAFROM, TATO, TBFROM and TBTO of the program state.
-Operands drawOperands(Context& ctx);
+// Reads the operation and the two ranges of the parameters.
+Operands drawOperands(Console& con, const ActivityParameters& params);
 
 }  // namespace qz

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "drill/activity_parameters.h"
 #include "toolkit/bars.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
@@ -22,22 +23,23 @@ struct ListedProblem {
 
 // The problem of the pair (a, b), or nothing when the operation skips the pair:
 // subtraction below zero, or a zero divisor. Division lists a*b ÷ b = a.
-std::optional<ListedProblem> listedProblem(int choice, double a, double b, const std::string& sign) {
+std::optional<ListedProblem> listedProblem(Operation operation, double a, double b, const std::string& sign) {
   auto plain = [&](double result) {
     return ListedProblem{numberText(a) + " " + sign + " " + numberText(b) + " = ", result};
   };
-  switch (choice) {
-    case 2:
+  switch (operation) {
+    case Operation::kSubtraction:
       if (a < b) return std::nullopt;
       return plain(a - b);
-    case 3:
+    case Operation::kMultiplication:
       return plain(a * b);
-    case 4:
+    case Operation::kDivision:
       if (b == 0) return std::nullopt;
       return ListedProblem{numberText(a * b) + " \xF6 " + numberText(b) + " = ", a};
-    default:
-      return plain(a + b);
+    case Operation::kAddition:
+      break;
   }
+  return plain(a + b);
 }
 
 // Writes one problem over the last one, opens the small window and waits; false after Esc.
@@ -60,22 +62,21 @@ double countableBound(double bound) { return std::clamp(bound, -kWidestBound, kW
 // Both loops, the second number outer; Esc leaves both at once. Pairs the operation skips
 // are passed over without stepping through them one by one, so that every step either shows
 // a problem and waits for a key or ends the listing.
-void listAll(Context& ctx) {
-  const ProgramState& s = ctx.state;
-  int choice = static_cast<int>(s.number("CHOICE"));
-  std::string sign = s.text("TSIGN");
-  const double aFrom = countableBound(s.number("TAFROM"));
-  const double aTo = countableBound(s.number("TATO"));
-  const double bFrom = countableBound(s.number("TBFROM"));
-  const double bTo = countableBound(s.number("TBTO"));
+void listAll(Context& ctx, const ActivityParameters& params) {
+  const Operation operation = params.operation;
+  const bool subtraction = operation == Operation::kSubtraction;
+  const double aFrom = countableBound(params.aFrom);
+  const double aTo = countableBound(params.aTo);
+  const double bFrom = countableBound(params.bFrom);
+  const double bTo = countableBound(params.bTo);
   if (!(aFrom <= aTo)) return;  // no first number: no pair at all
   for (double b = bFrom; b <= bTo; ++b) {
-    if (choice == 4 && b == 0) continue;  // every pair with a zero divisor is skipped
-    if (choice == 2 && b > aTo) return;   // no first number reaches this or a later second one
+    if (operation == Operation::kDivision && b == 0) continue;  // every pair with a zero divisor is skipped
+    if (subtraction && b > aTo) return;  // no first number reaches this or a later second one
     // Subtraction skips first numbers below b: start one step before the first that is not.
-    const double aStart = choice == 2 && b > aFrom ? aFrom + std::max(0.0, std::ceil(b - aFrom) - 1) : aFrom;
+    const double aStart = subtraction && b > aFrom ? aFrom + std::max(0.0, std::ceil(b - aFrom) - 1) : aFrom;
     for (double a = aStart; a <= aTo; ++a) {
-      std::optional<ListedProblem> problem = listedProblem(choice, a, b, sign);
+      std::optional<ListedProblem> problem = listedProblem(operation, a, b, params.sign);
       if (problem && !showProblem(ctx, *problem)) return;
     }
   }
@@ -83,12 +84,12 @@ void listAll(Context& ctx) {
 
 }  // namespace
 
-void showall(Context& ctx, std::source_location from) {
+void showall(Context& ctx, const ActivityParameters& params, std::source_location from) {
   ProcGuard proc(ctx.calls, "SHOWALL", from);
   std::string holdColour = ctx.con.colour();
   drawExitHint(ctx);
   openWindow(ctx, 8, 12, 18, 70, "C_4BOX", "DOUBLE");
-  listAll(ctx);
+  listAll(ctx, params);
   ctx.con.setColour(holdColour);
 }
 

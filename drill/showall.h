@@ -3,10 +3,13 @@
 
 #include <source_location>
 
+#include "drill/activity_parameters.h"
 #include "state/context.h"
 
 namespace qz {
 
-void showall(Context& ctx, std::source_location from = std::source_location::current());
+// Lists every problem of the operation over the two ranges, each with its answer, until Esc.
+void showall(Context& ctx, const ActivityParameters& params,
+             std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 
 #include "drill/game.h"
 #include "drill/showall.h"
+#include "state/catalogue.h"
 #include "toolkit/bars.h"
 #include "toolkit/menu.h"
 #include "toolkit/scheme.h"
@@ -19,42 +20,36 @@ constexpr std::array<const char*, 3> kActivityPrompts = {
 constexpr int kShowAll = 1;
 constexpr int kPrize = 3;
 
-// What each operation contributes to the parameters: the name part of its settings,
-// its word in the winners list (all eight characters) and its sign.
-struct Operation {
-  const char* code;
+// What each operation contributes to the parameters besides its settings: its word in the
+// winners list (all eight characters) and its sign, in menu order.
+struct OperationWords {
   const char* word;
   const char* sign;
 };
-constexpr std::array<Operation, 4> kOperations = {{
-    {"ADD", "ADDITION", "+"},
-    {"SUB", "SUBTRACT", "-"},
-    {"MUL", "MULTIPLY", "x"},
-    {"DIV", "DIVIDE  ", "\xF6"},
+constexpr std::array<OperationWords, 4> kOperations = {{
+    {"ADDITION", "+"},
+    {"SUBTRACT", "-"},
+    {"MULTIPLY", "x"},
+    {"DIVIDE  ", "\xF6"},
 }};
-
-// The range letters of the A-RANGE and the B-RANGE, by activity 1-3.
-constexpr std::array<std::array<char, 2>, 3> kRangeLetters = {{{'C', 'D'}, {'E', 'F'}, {'A', 'B'}}};
 
 void copyNumber(ProgramState& state, const char* parameter, const std::string& setting) {
   state.setNumber(parameter, state.number(setting));
 }
 
-void copyRanges(ProgramState& state, const Operation& op, int activity) {
+void copyRanges(ProgramState& state, const char* code, int activity) {
   const auto [a, b] = kRangeLetters[activity - 1];
-  const std::string code = op.code;
-  copyNumber(state, "TAFROM", std::string("SV_") + a + code + "FRO");
-  copyNumber(state, "TATO", std::string("SV_") + a + code + "TO");
-  copyNumber(state, "TBFROM", std::string("SV_") + b + code + "FRO");
-  copyNumber(state, "TBTO", std::string("SV_") + b + code + "TO");
+  copyNumber(state, "TAFROM", rangeSettingName(a, code, RangeEnd::kFrom));
+  copyNumber(state, "TATO", rangeSettingName(a, code, RangeEnd::kTo));
+  copyNumber(state, "TBFROM", rangeSettingName(b, code, RangeEnd::kFrom));
+  copyNumber(state, "TBTO", rangeSettingName(b, code, RangeEnd::kTo));
 }
 
-void copyPrize(ProgramState& state, const Operation& op) {
-  const std::string prefix = std::string("SV_") + op.code;
-  copyNumber(state, "TPROB", prefix + "PROB");
-  copyNumber(state, "TMIN", prefix + "MIN");
-  state.setText("TPRIZ", state.text(prefix + "PRIZ"));
-  state.setText("TFUNC", op.word);
+void copyPrize(ProgramState& state, const char* code, const OperationWords& words) {
+  copyNumber(state, "TPROB", prizeSettingName(code, "PROB"));
+  copyNumber(state, "TMIN", prizeSettingName(code, "MIN"));
+  state.setText("TPRIZ", state.text(prizeSettingName(code, "PRIZ")));
+  state.setText("TFUNC", words.word);
 }
 
 bool inRange(double value, int last) { return value >= 1 && value <= last; }
@@ -65,10 +60,11 @@ void copyActivityParameters(ProgramState& state) {
   const double choice = state.number("CHOICE");
   const double activity = state.number("ECHOICE");
   if (!inRange(choice, kOperations.size()) || !inRange(activity, kRangeLetters.size())) return;
-  const Operation& op = kOperations[static_cast<int>(choice) - 1];
-  copyRanges(state, op, static_cast<int>(activity));
-  if (activity == kPrize) copyPrize(state, op);
-  state.setText("TSIGN", op.sign);
+  const int operation = static_cast<int>(choice) - 1;
+  const char* code = kOperationCodes[operation];
+  copyRanges(state, code, static_cast<int>(activity));
+  if (activity == kPrize) copyPrize(state, code, kOperations[operation]);
+  state.setText("TSIGN", kOperations[operation].sign);
 }
 
 void activityMenu(Context& ctx) {
@@ -85,10 +81,11 @@ void activityMenu(Context& ctx) {
   prepareScreenBackground(ctx);
   con.setCursor(true);
   copyActivityParameters(ctx.state);
+  const ActivityParameters params = activityParameters(ctx.state);
   if (chosen == kShowAll)
-    showall(ctx);
+    showall(ctx, params);
   else
-    playDrillGame(ctx);
+    playDrillGame(ctx, params);
 }
 
 }  // namespace qz

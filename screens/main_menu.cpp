@@ -7,6 +7,7 @@
 #include "screens/activity_menu.h"
 #include "screens/maintain.h"
 #include "screens/version.h"
+#include "state/catalogue.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
 #include "toolkit/menu.h"
@@ -21,7 +22,6 @@ constexpr std::array<const char*, 5> kOperationPrompts = {
     " D - DIVISION          ", " U - UTILITIES         "};
 constexpr int kUtilities = 5;
 
-constexpr std::array<const char*, 5> kBoardLines = {"SV_NAME1", "SV_NAME2", "SV_NAME3", "SV_NAME4", "SV_NAME5"};
 constexpr const char* kBoardHeading = "LAST 5 WINNERS    CATEGORY   PROBLEMS    TIME     RANGE     TIME USED ";
 constexpr const char* kTitle = "<<< QUIZZLEWHIMSIES >>>";
 // The title keeps bright cyan on red on a colour display, whatever the scheme.
@@ -48,8 +48,8 @@ void drawWinnersBoard(Context& ctx) {
   openWindow(ctx, 12, 3, 20, 75, "C_HELP", "SINGLE");
   con.writeText(13, 5, kBoardHeading);
   con.box(14, 4, 14, 74, kSingleFrame);
-  for (int i = 0; i < static_cast<int>(kBoardLines.size()); ++i)
-    con.writeText(15 + i, 5, ctx.state.text(kBoardLines[i]));
+  for (int i = 0; i < static_cast<int>(kWinnersBoard.size()); ++i)
+    con.writeText(15 + i, 5, ctx.state.text(kWinnersBoard[i]));
 }
 
 }  // namespace

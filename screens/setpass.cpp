@@ -62,8 +62,8 @@ void drawForm(Context& ctx) {
 
 // The check a field of the table runs, bound to the settings it reads.
 Validity checkFor(Context& ctx, const EditorField& field) {
-  const std::string to = ProgramState::key(field.name);
-  const std::string from = ProgramState::key(field.fromName);
+  const std::string& to = field.name;
+  const std::string& from = field.fromName;
   switch (field.check) {
     case EditorCheck::kToNotBelowFrom:
       return [&ctx, to, from] { return checkToNotBelowFrom(ctx, ctx.state.number(to), ctx.state.number(from)); };

@@ -3,48 +3,41 @@
 
 #include <array>
 
+#include "state/catalogue.h"
+
 namespace qz {
 namespace {
 
-constexpr std::array<const char*, 4> kOperations = {"ADD", "SUB", "MUL", "DIV"};
-
-// One block of the form: the first row of its four operation lines and its two range letters.
-struct Block {
-  int firstRow;
-  char firstNumber;   // A-RANGE letter
-  char secondNumber;  // B-RANGE letter
-  bool prize;         // GO FOR THE PRIZE adds problems, minutes and prize
-};
-
-constexpr std::array<Block, 3> kBlocks = {{{6, 'C', 'D', false}, {11, 'E', 'F', false}, {16, 'A', 'B', true}}};
-
-std::string rangeName(char letter, const char* operation, const char* bound) {
-  return std::string("SV_") + letter + operation + bound;
-}
+// The first row of each activity's block of four operation lines, in menu order; the
+// prize block adds problems, minutes and prize.
+constexpr std::array<int, 3> kBlockRows = {6, 11, 16};
+constexpr std::size_t kPrizeBlock = 2;
 
 // The FROM and TO fields of one range at the FROM column; the TO field sits five columns on.
 void addRange(std::vector<EditorField>& fields, int row, int col, char letter, const char* operation) {
-  const std::string from = rangeName(letter, operation, "FROM");
-  const std::string to = rangeName(letter, operation, "TO");
+  const std::string from = rangeSettingName(letter, operation, RangeEnd::kFrom);
+  const std::string to = rangeSettingName(letter, operation, RangeEnd::kTo);
   const bool divisor = (letter == 'B' || letter == 'D' || letter == 'F') && std::string(operation) == "DIV";
   fields.push_back({row, col, from, "99", divisor ? EditorCheck::kNotZero : EditorCheck::kNone, ""});
-  const bool silentHold = to == "SV_DDIVTO";
+  const bool silentHold = to == rangeSettingName('D', "DIV", RangeEnd::kTo);
   fields.push_back({row, col + 5, to, "99", silentHold ? EditorCheck::kStaysAboveFrom : EditorCheck::kToNotBelowFrom,
                     from});
 }
 
 std::vector<EditorField> buildFields() {
   std::vector<EditorField> fields;
-  for (const Block& block : kBlocks) {
-    for (int i = 0; i < 4; ++i) {
-      const int row = block.firstRow + i;
-      const std::string operation = kOperations[i];
-      if (block.prize) fields.push_back({row, 19, "SV_" + operation + "PROB", "999", EditorCheck::kNone, ""});
-      addRange(fields, row, 27, block.firstNumber, kOperations[i]);
-      addRange(fields, row, 38, block.secondNumber, kOperations[i]);
-      if (block.prize) {
-        fields.push_back({row, 49, "SV_" + operation + "MIN", "99", EditorCheck::kNone, ""});
-        fields.push_back({row, 55, "SV_" + operation + "PRIZE", "@K", EditorCheck::kNone, ""});
+  for (std::size_t block = 0; block < kBlockRows.size(); ++block) {
+    const bool prize = block == kPrizeBlock;
+    const auto [firstNumber, secondNumber] = kRangeLetters[block];
+    for (std::size_t i = 0; i < kOperationCodes.size(); ++i) {
+      const int row = kBlockRows[block] + static_cast<int>(i);
+      const char* operation = kOperationCodes[i];
+      if (prize) fields.push_back({row, 19, prizeSettingName(operation, "PROB"), "999", EditorCheck::kNone, ""});
+      addRange(fields, row, 27, firstNumber, operation);
+      addRange(fields, row, 38, secondNumber, operation);
+      if (prize) {
+        fields.push_back({row, 49, prizeSettingName(operation, "MIN"), "99", EditorCheck::kNone, ""});
+        fields.push_back({row, 55, prizeSettingName(operation, "PRIZ"), "@K", EditorCheck::kNone, ""});
       }
     }
   }

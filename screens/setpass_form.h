@@ -17,7 +17,7 @@ enum class EditorCheck {
 struct EditorField {
   int row = 0;
   int col = 0;
-  std::string name;      // the form's name, e.g. "SV_CADDFROM"; cut to 10 it names the setting
+  std::string name;      // the setting the field edits, e.g. "SV_CADDFRO"
   std::string picture;   // "99", "999" or "@K"
   EditorCheck check = EditorCheck::kNone;
   std::string fromName;  // the FROM field a TO field is held against

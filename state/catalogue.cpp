@@ -18,26 +18,22 @@ Setting text(std::string name, std::optional<std::string> firstRunDefault) {
 
 std::vector<Setting> buildCatalogue() {
   std::vector<Setting> all;
-  const char* const operations[] = {"ADD", "SUB", "MUL", "DIV"};
   // A, C, E: first numbers; B, D, F: second numbers, whose lowest divisor is 1.
   for (char range : std::string_view("ABCDEF")) {
     const bool secondNumber = (range - 'A') % 2 == 1;
-    for (std::string op : operations) {
-      const std::string prefix = std::string("SV_") + range + op;
-      all.push_back(number(prefix + "FRO", secondNumber && op == "DIV" ? 1 : 0));
-      all.push_back(number(prefix + "TO", 12));
+    for (std::string_view op : kOperationCodes) {
+      all.push_back(number(rangeSettingName(range, op, RangeEnd::kFrom), secondNumber && op == "DIV" ? 1 : 0));
+      all.push_back(number(rangeSettingName(range, op, RangeEnd::kTo), 12));
     }
   }
-  const std::pair<const char*, const char*> prizes[] = {{"ADD", "EXTRA HOUR OF TV    "},
-                                                        {"SUB", "NEW DRESS FOR DOLL  "},
-                                                        {"MUL", "CHOCOLATE MILK SHAKE"},
-                                                        {"DIV", "BANANA SPLIT        "}};
-  for (const auto& [op, prize] : prizes) {
-    all.push_back(number(std::string("SV_") + op + "PROB", 100));
-    all.push_back(number(std::string("SV_") + op + "MIN", 5));
-    all.push_back(text(std::string("SV_") + op + "PRIZ", prize));
+  const std::array<const char*, 4> prizes = {"EXTRA HOUR OF TV    ", "NEW DRESS FOR DOLL  ", "CHOCOLATE MILK SHAKE",
+                                             "BANANA SPLIT        "};
+  for (std::size_t i = 0; i < kOperationCodes.size(); ++i) {
+    all.push_back(number(prizeSettingName(kOperationCodes[i], "PROB"), 100));
+    all.push_back(number(prizeSettingName(kOperationCodes[i], "MIN"), 5));
+    all.push_back(text(prizeSettingName(kOperationCodes[i], "PRIZ"), prizes[i]));
   }
-  for (char n = '1'; n <= '5'; ++n) all.push_back(text(std::string("SV_NAME") + n, "NONE YET       "));
+  for (const char* line : kWinnersBoard) all.push_back(text(line, "NONE YET       "));
   all.push_back(text("SV_MONO", std::nullopt));
   all.push_back(text("SV_PRINT", std::nullopt));
   std::sort(all.begin(), all.end(), [](const Setting& a, const Setting& b) { return a.name < b.name; });
@@ -45,6 +41,14 @@ std::vector<Setting> buildCatalogue() {
 }
 
 }  // namespace
+
+std::string rangeSettingName(char rangeLetter, std::string_view operationCode, RangeEnd end) {
+  return "SV_" + std::string(1, rangeLetter) + std::string(operationCode) + (end == RangeEnd::kFrom ? "FRO" : "TO");
+}
+
+std::string prizeSettingName(std::string_view operationCode, std::string_view what) {
+  return "SV_" + std::string(operationCode) + std::string(what);
+}
 
 const std::vector<Setting>& settingsCatalogue() {
   static const std::vector<Setting> catalogue = buildCatalogue();

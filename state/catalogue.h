@@ -1,8 +1,10 @@
 // The catalogue of persisted settings: the 67 SV_ names, their types and first-run defaults.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/program_state.h"
@@ -17,6 +19,26 @@ struct Setting {
   // The first-run default; none for SV_MONO and SV_PRINT, which the user chooses.
   std::optional<Value> firstRunDefault;
 };
+
+// The operations' codes in setting names, in menu order: addition, subtraction,
+// multiplication, division.
+inline constexpr std::array<const char*, 4> kOperationCodes = {"ADD", "SUB", "MUL", "DIV"};
+
+// The letters of each activity's A-RANGE and B-RANGE, in menu order: show all C and D,
+// unlimited E and F, the prize A and B.
+inline constexpr std::array<std::array<char, 2>, 3> kRangeLetters = {{{'C', 'D'}, {'E', 'F'}, {'A', 'B'}}};
+
+enum class RangeEnd { kFrom, kTo };
+
+// The setting of one end of a range: ('C', "ADD", kFrom) gives "SV_CADDFRO".
+std::string rangeSettingName(char rangeLetter, std::string_view operationCode, RangeEnd end);
+// A prize-game setting of an operation: ("ADD", "PROB") gives "SV_ADDPROB"; "MIN" and "PRIZ"
+// name the minutes and the prize.
+std::string prizeSettingName(std::string_view operationCode, std::string_view what);
+
+// The winners board, newest winner first.
+inline constexpr std::array<const char*, 5> kWinnersBoard = {"SV_NAME1", "SV_NAME2", "SV_NAME3", "SV_NAME4",
+                                                             "SV_NAME5"};
 
 // All 67 settings in ascending byte order of their names.
 const std::vector<Setting>& settingsCatalogue();

@@ -134,7 +134,7 @@ TEST_F(Drill, PreambleShowsThePrizeAndTheConditionsAndItsKeyStartsTheClock) {
     EXPECT_EQ(timeBox(), "PROBLEM #: 1 |TIME: 00:00");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -187,7 +187,7 @@ TEST_F(Drill, StatusRefreshGrowsTheBarsSoundsTheAlarmOnceAndPointsTheArrow) {
     EXPECT_EQ(rowText(rig.con, 8, 35, 39), "═╩═╩═");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   ASSERT_EQ(rig.speaker.tones.size(), 3u);
   const double tick = kTickSeconds;
@@ -212,7 +212,7 @@ TEST_F(Drill, ElapsedTimeIsMeasuredAcrossMidnight) {
     EXPECT_EQ(rowText(rig.con, 17, 22, 44), "YOU LOST BY 30 SECONDS.");
     return ' ';
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
 }
@@ -232,7 +232,7 @@ TEST_F(Drill, NoMinutesSoundsTheAlarmAtTheFirstRefreshAndKeepsTheTimeBarEmpty) {
     EXPECT_EQ(rig.speaker.tones.size(), 3u);
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -245,7 +245,7 @@ TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
     EXPECT_EQ(barCells(3), 0);
     return type("ZOE");
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "ZOE               ADDITION      0          5    1- 9/ 1- 9    00:00");
   EXPECT_TRUE(fs::exists("SYS.CFG"));
@@ -271,7 +271,7 @@ TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    playDrillGame(rig.ctx);
+    playDrillGame(rig.ctx, activityParameters(rig.state));
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -290,7 +290,7 @@ TEST_F(Drill, ResultFollowsTheRefreshAfterTheLastRightAnswer) {
     EXPECT_EQ(rowText(rig.con, 17, 25, 54), "YOU WIN A EXTRA HOUR OF TV    ");
     return type("MAX");
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "MAX               ADDITION      3          5    1- 9/ 1- 9    01:00");
   EXPECT_EQ(rig.state.text("SV_NAME2"), kNoneYet);
@@ -312,7 +312,7 @@ TEST_F(Drill, PrizeProblemIsRepeatedUntilAnsweredRightAndNeverRevealed) {
       return i < 4 ? typeWrong() : typeRight();
     });
   rig.terminal.then([this] { return type("AL"); });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -366,7 +366,7 @@ TEST_F(Drill, UnlimitedGameGivesThreeAttemptsThenRevealsAndRestoresTheScreen) {
         EXPECT_EQ(rig.con.cell(row, col), before.at(row, col)) << row << "," << col;
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(rig.speaker.tones.empty());
 }
@@ -399,7 +399,7 @@ TEST_F(Drill, AnswersAreReadAsNumbers) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    playDrillGame(rig.ctx);
+    playDrillGame(rig.ctx, activityParameters(rig.state));
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -416,7 +416,7 @@ TEST_F(Drill, DivisionShowsTheDividendFirstAndTheAnswerFieldAfterTwoBlanks) {
     EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -427,7 +427,7 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
   rig.terminal.then([this] { return type("77"); });  // wrong; Esc comes at the next attempt
   rig.terminal.key(keys::kEsc);
   std::string colourBefore = rig.con.colour();
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
   EXPECT_FALSE(fs::exists("SYS.CFG"));
@@ -460,7 +460,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
   for (int i = 0; i < 3; ++i) rig.terminal.then([this] { return typeWrong(); });
   rig.terminal.key(' ');
   rig.terminal.after(95, keys::kEsc);
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
 
   // Prize, won across midnight with a name that needs quoting.
   prize(2, 5);
@@ -473,7 +473,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     return typeRight();
   });
   rig.terminal.then([this] { return type("Jo \"J\", O'Neil"); });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
 
   // Prize, lost: no minutes allowed and three seconds taken.
   prize(1, 0);
@@ -485,7 +485,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     return typeRight();
   });
   rig.terminal.key(' ');
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
 
   // Prize, left with Esc after one problem.
   prize(3, 5);
@@ -495,7 +495,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     at(40);
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   ASSERT_TRUE(rig.terminal.finished());
 
   const std::string bytes = fileBytes(dir.path() / "HISTORY.CSV");
@@ -519,7 +519,7 @@ TEST_F(Drill, GameEndsAsEverWhenTheRecordCannotBeWritten) {
   fs::create_directory(dir.path() / "HISTORY.CSV");
   rig.terminal.then([this] { return typeRight(); });
   rig.terminal.key(keys::kEsc);
-  playDrillGame(rig.ctx);
+  playDrillGame(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(fs::is_directory(dir.path() / "HISTORY.CSV"));  // and no alert asked for a key
 }

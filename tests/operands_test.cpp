@@ -61,8 +61,14 @@ TEST(Generators, NonFiniteSpansGiveZero) {
   EXPECT_EQ(clockRandom(std::nan(""), 45296.5, kA), 0);
 }
 
-DrawParameters params(Operation op, double aFrom, double aTo, double bFrom, double bTo) {
-  return {op, aFrom, aTo, bFrom, bTo};
+ActivityParameters params(Operation op, double aFrom, double aTo, double bFrom, double bTo) {
+  ActivityParameters p;
+  p.operation = op;
+  p.aFrom = aFrom;
+  p.aTo = aTo;
+  p.bFrom = bFrom;
+  p.bTo = bTo;
+  return p;
 }
 
 TEST(OperandDraw, WorkedExampleShiftsIntoTheRanges) {
@@ -163,7 +169,7 @@ TEST(OperandDraw, ReadsTheActivityParametersOfTheState) {
   rig.state.setNumber("TATO", 10);
   rig.state.setText("TBFROM", "1");  // a text where a number belongs reads as its number
   rig.state.setNumber("TBTO", 10);
-  EXPECT_EQ(drawOperands(rig.ctx), (Operands{72, 8, 9}));
+  EXPECT_EQ(drawOperands(rig.con, activityParameters(rig.state)), (Operands{72, 8, 9}));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct Listing : ::testing::Test {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    showall(rig.ctx);
+    showall(rig.ctx, activityParameters(rig.state));
     EXPECT_TRUE(rig.terminal.finished()) << "the listing ended before its last problem";
     return shown;
   }
@@ -149,7 +149,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    EXPECT_NO_THROW(showall(rig.ctx));  // one wait more than scripted throws
+    EXPECT_NO_THROW(showall(rig.ctx, activityParameters(rig.state)));  // one wait more than scripted throws
     EXPECT_TRUE(rig.terminal.finished());
     if (c.first) {
       EXPECT_EQ(shown.at(0), line(c.first));
@@ -160,7 +160,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
 TEST_F(Listing, EscLeavesAtOnce) {
   ranges(1, "+", 0, 99, 0, 99);
   rig.terminal.key(keys::kEsc);
-  showall(rig.ctx);  // a second wait would run out of script and throw
+  showall(rig.ctx, activityParameters(rig.state));  // a second wait would run out of script and throw
   EXPECT_EQ(rowText(rig.con, 10, 25, 38), "0 + 0 =  0    ");
 }
 
@@ -169,7 +169,7 @@ TEST_F(Listing, EmptyListingsReturnAtOnceAfterTheWindowOpens) {
        std::vector<std::array<int, 5>>{{1, 5, 4, 1, 2}, {1, 1, 2, 3, 2}, {2, 1, 3, 5, 9}, {4, 1, 3, 0, 0}}) {
     ranges(choice, "+", aFrom, aTo, bFrom, bTo);
     rig.con.clearScreen();
-    showall(rig.ctx);  // no script: any wait would throw
+    showall(rig.ctx, activityParameters(rig.state));  // no script: any wait would throw
     EXPECT_EQ(rowText(rig.con, 8, 12, 14), "╔══") << choice;
     EXPECT_EQ(rowText(rig.con, 24, 67, 77), "<Esc> -EXIT") << choice;
   }
@@ -193,7 +193,7 @@ TEST_F(Listing, ProblemInBoxColourAndSmallWindowOpenedAnewForEachProblem) {
     return ' ';
   });
   std::string before = rig.con.colour();
-  showall(rig.ctx);
+  showall(rig.ctx, activityParameters(rig.state));
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.con.colour(), before);
 }
