@@ -20,6 +20,7 @@
 
   const test = {
     tones: [],          // each tone as scheduled: {hertz, ms, sounded}
+    keyLog: [],         // each key event the program has a code for: {key, code, prevented}
     printed: [],        // the texts sent to the print dialog
     keyToFrameMs: [],   // per key that changed the screen: key event to the next frame
     firstScreenMs: null,  // navigation to the frame after the first wait for a key
@@ -29,6 +30,12 @@
     presents: 0,
     cellsPainted: 0,
   };
+
+  // The test hook's lists keep the latest entries only.
+  function keep(list, entry) {
+    list.push(entry);
+    if (list.length > 1000) list.shift();
+  }
 
   // ---- glyphs and painting ------------------------------------------------------------
 
@@ -211,7 +218,7 @@
     requestAnimationFrame(() => {
       const now = performance.now();
       if (test.firstScreenMs === null) test.firstScreenMs = now;
-      else if (started !== null) test.keyToFrameMs.push(now - started);
+      else if (started !== null) keep(test.keyToFrameMs, now - started);
     });
   }
 
@@ -220,7 +227,9 @@
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
-    pushKey(code, event.timeStamp);
+    keep(test.keyLog, { key: event.key, code, prevented: event.defaultPrevented });
+    if (restartProgram && code === 13) restartProgram();
+    else pushKey(code, event.timeStamp);
   });
 
   // ---- touch keys ---------------------------------------------------------------------
@@ -278,7 +287,7 @@
 
   function tone(hertz, seconds) {
     const sounded = audio !== null && audio.state === "running" && !muted;
-    test.tones.push({ hertz, ms: Math.round(seconds * 1000), sounded });
+    keep(test.tones, { hertz, ms: Math.round(seconds * 1000), sounded });
     if (!sounded) return;
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
@@ -341,26 +350,28 @@
 
   function print(bytes) {
     const text = decode(bytes, true).replace(/\f+$/, "");
-    test.printed.push(text);
+    keep(test.printed, text);
     $("print-area").textContent = text;
     setTimeout(() => window.print(), 0);
   }
 
   // ---- end and restart ----------------------------------------------------------------
 
+  let restartProgram = null;
+
+  // Shows the end panel; its button (or Enter) starts the program again.
   function programEnded(status, report, wakeUp) {
     test.ended = { status, report };
     test.idle = true;
     $("ended-text").textContent = status === 0 ? "The program has ended." : "The program ended after a failure.";
     $("report").textContent = report;
     $("ended").hidden = false;
-    const restart = $("restart");
-    restart.focus();
-    restart.onclick = () => {
-      restart.onclick = null;
+    restartProgram = () => {
+      restartProgram = null;
       $("ended").hidden = true;
       test.ended = null;
       test.idle = false;
+      queue.length = 0;  // keys pressed meanwhile were not meant for the new run
       wakeUp(0);
     };
   }
@@ -454,6 +465,7 @@
       $("mute").blur();
     });
     $("download").addEventListener("click", () => { downloadSettings(); $("download").blur(); });
+    $("restart").addEventListener("click", () => restartProgram && restartProgram());
     $("upload").addEventListener("change", (event) => {
       if (event.target.files.length) uploadSettings(event.target.files[0]);
     });
