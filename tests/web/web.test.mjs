@@ -249,6 +249,20 @@ describe("keys and the end of the program", () => {
                  (await driver.screenDump()));
   });
 
+  test("printing the manual hands its text to the print dialog, the printer counting as ready", async () => {
+    const driver = await freshPage();
+    await keys(driver, ["l", "y", " ", "u", "a"]);
+    assert.equal(await driver.text(15, 27, 39), "WOULD YOU LIKE TO PRINT THE MANUAL? [N]", await driver.screenDump());
+    await driver.page.evaluate(() => { window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; }; });
+    await driver.press("y");
+    const manual = readFileSync(join(sourceDir, "doc", "manual.doc"), "latin1").replace(/\r/g, "");
+    const { printed } = await driver.state();
+    assert.equal(printed.length, 1);
+    assert.equal(printed[0], manual.replace(/\f+$/, ""));
+    await driver.page.waitForFunction(() => window.printDialogs === 1);
+    assert.equal(await driver.page.$eval("#print-area", (e) => e.textContent), printed[0]);
+  });
+
   test("a failure ended with Quit shows the report on the page", async () => {
     const driver = await freshPage();
     // SYS.CFG as a directory: the first run's save fails.

@@ -386,6 +386,10 @@
     const width = Math.max(160, Math.min(box.clientWidth, (box.clientHeight * 4) / 3));
     canvas.style.width = Math.floor(width) + "px";
     canvas.style.height = Math.floor((width * 3) / 4) + "px";
+    // Whole glyph pixels where the screen has room for every one of them; where it has not,
+    // smoothing keeps every stroke visible instead of dropping pixel columns.
+    const roomy = width * devicePixelRatio >= COLS * CELL_W && ((width * 3) / 4) * devicePixelRatio >= ROWS * CELL_H;
+    canvas.style.imageRendering = roomy ? "pixelated" : "auto";
   }
 
   // ---- start-up -----------------------------------------------------------------------
