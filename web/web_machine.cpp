@@ -29,6 +29,10 @@ EM_JS(double, qz_seconds_since_midnight, (), {
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
 
+EM_JS(void, qz_sleep, (double ms), {
+  return Asyncify.handleSleep(function(wakeUp) { QZ.sleep(ms, wakeUp); });
+});
+
 EM_JS(void, qz_tone, (double hertz, double seconds), { QZ.tone(hertz, seconds); });
 
 EM_JS(void, qz_print, (const char* bytes, int length), {
@@ -68,7 +72,7 @@ double PageClock::secondsSinceMidnight() {
 }
 
 void PageClock::sleep(double seconds) {
-  emscripten_sleep(seconds > 0 ? static_cast<unsigned>(seconds * 1000.0 + 0.5) : 0);
+  qz_sleep(seconds > 0 ? seconds * 1000.0 : 0.0);
 }
 
 void PageSpeaker::tone(double hertz, double seconds) {

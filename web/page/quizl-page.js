@@ -23,7 +23,9 @@
     keyLog: [],         // each key event the program has a code for: {key, code, prevented}
     printed: [],        // the texts sent to the print dialog
     keyToFrameMs: [],   // per key that changed the screen: key event to the next frame
+    firstFrameMs: null,   // navigation to the first frame the program painted
     firstScreenMs: null,  // navigation to the frame after the first wait for a key
+    sleptMs: 0,         // the program's own pauses (window animations, tones)
     waits: 0,           // key waits begun with no key queued
     idle: false,        // the program waits for a key and none is queued
     ended: null,        // {status, report} once the program has ended
@@ -210,6 +212,12 @@
       }, timeoutMs);
   }
 
+  // The program's pauses: a timer, so the page stays free for its events meanwhile.
+  function sleep(ms, wakeUp) {
+    test.sleptMs += ms;
+    setTimeout(() => wakeUp(0), ms);
+  }
+
   // Times the frame that follows a key (and the very first screen) for the benchmark.
   function noteFrame() {
     const started = keyTime;
@@ -272,32 +280,43 @@
 
   // ---- sound --------------------------------------------------------------------------
 
-  let audio = null;
+  let audio = null, quietTimer = null;
   let muted = localStorage.getItem("quizl-muted") === "1";
+  // A running audio context costs CPU even in silence: it sleeps a while after the last tone.
+  const QUIET_MS = 2000;
 
-  // Browsers let sound start only after a key or a touch.
+  // Browsers let sound start only after a key or a touch: the first one makes the context.
   function wakeAudio() {
+    if (audio) return;
     try {
-      if (!audio) audio = new AudioContext();
-      if (audio.state === "suspended") audio.resume();
+      audio = new AudioContext();
+      restAudioSoon();
     } catch (error) {
       audio = null;
     }
   }
 
+  function restAudioSoon() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => audio.suspend(), QUIET_MS);
+  }
+
   function tone(hertz, seconds) {
-    const sounded = audio !== null && audio.state === "running" && !muted;
+    const sounded = audio !== null && !muted;
     keep(test.tones, { hertz, ms: Math.round(seconds * 1000), sounded });
     if (!sounded) return;
+    if (audio.state === "suspended") audio.resume();
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
     oscillator.type = "square";
     oscillator.frequency.value = hertz;
     gain.gain.value = 0.08;
     oscillator.connect(gain).connect(audio.destination);
+    // Scheduled on the context's clock: a resumed context starts it as soon as it runs.
     const start = audio.currentTime;
     oscillator.start(start);
     oscillator.stop(start + seconds);
+    restAudioSoon();
   }
 
   function showMute() {
@@ -425,10 +444,11 @@
   window.QZ = {
     colourDisplay: params.get("display") !== "mono",
     present: (cells, cursorShown, row, col) => {
-      ++test.presents;
+      if (++test.presents === 1) requestAnimationFrame(() => { test.firstFrameMs = performance.now(); });
       painter.present(cells, cursorShown, row, col);
     },
     waitKey,
+    sleep,
     discardKeys: () => { queue.length = 0; },
     tone,
     print,
