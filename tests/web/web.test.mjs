@@ -216,6 +216,26 @@ describe("settings kept in the browser and exchanged with the terminal edition",
   });
 });
 
+describe("offline", () => {
+  test("after its first visit the page starts with its server gone, settings and all", async () => {
+    const ownServer = await serveSite();
+    const context = await browser.createBrowserContext();
+    const driver = new Driver(await context.newPage());
+    await driver.page.goto(ownServer.url);
+    await driver.waitIdle(0);
+    await firstRun(driver);
+    await driver.page.evaluate(() => navigator.serviceWorker.ready);
+    await ownServer.close();
+    await driver.page.reload();
+    await driver.waitIdle(0);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    assert.equal(await driver.text(13, 5, 14), "LAST 5 WINNERS");
+    const reached = await driver.page.evaluate(() => fetch("no-such-file").then(() => "server", () => "none"));
+    assert.equal(reached, "none", "the server is really gone");
+    await context.close();
+  });
+});
+
 describe("keys and the end of the program", () => {
   test("every key of the key table gets its code with the browser's own action prevented; Enter at the end starts again", async () => {
     const driver = await freshPage();
