@@ -151,6 +151,61 @@ describe("first run and the main screen", () => {
   });
 });
 
+describe("the canvas", () => {
+  // The colour of a canvas pixel as [r, g, b] (the canvas has 8x16 pixels per cell).
+  const pixels = (driver, x, y, width, height) => driver.page.$eval("#screen", (canvas, box) =>
+    Array.from(canvas.getContext("2d").getImageData(...box).data), [x, y, width, height]);
+
+  test("a highlight move repaints only the cells that changed; box lines join without gaps", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    const painted = () => driver.page.evaluate(() => window.quizlTest.state.cellsPainted);
+    const before = await painted();
+    await driver.press("ArrowDown");
+    const repainted = (await painted()) - before;
+    // Two prompts of the menu change colour: about two dozen cells each, not the screen's 2000.
+    assert.ok(repainted >= 20 && repainted <= 80, `cells repainted: ${repainted}`);
+
+    // Row 22 is the key-hint bar's separator: 80 single horizontal lines, one unbroken line of
+    // pixels across the whole canvas in the line's colour.
+    assert.equal(await driver.text(22, 0, 80), "\u2500".repeat(80));
+    const rowPixels = await pixels(driver, 0, 22 * 16, 640, 16);
+    const lineRows = [];
+    for (let y = 0; y < 16; ++y) {
+      const row = rowPixels.slice(y * 640 * 4, (y + 1) * 640 * 4);
+      const first = row.slice(0, 3).join();
+      if (first !== rowPixels.slice(0, 3).join() && row.every((v, i) => i % 4 === 3 || v === row[i % 4]))
+        lineRows.push(y);
+    }
+    assert.ok(lineRows.length >= 1, "an unbroken line of the line's colour across all 640 pixels");
+  });
+
+  test("blinking cells and the cursor blink; the rest of the screen stays", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    // Full blocks in bright white on blue; (0, 0) blinks; (0, 1) is blank, with the cursor.
+    await driver.page.evaluate(() => {
+      const cells = new Uint8Array(4000);
+      for (let i = 0; i < 2000; ++i) { cells[i * 2] = 0xDB; cells[i * 2 + 1] = 0x1F; }
+      cells[1] = 0x9F;
+      cells[2] = 0x20;
+      window.QZ.present(cells, true, 0, 1);
+    });
+    const samples = [];
+    for (let i = 0; i < 12; ++i) {
+      samples.push((await pixels(driver, 0, 0, 24, 16)).filter((_, k) => k % 4 === 0));
+      await new Promise((r) => setTimeout(r, 90));
+    }
+    // The red channel: 255 where bright white shows, 0 where the blue background does.
+    const at = (sample, x, y) => sample[y * 24 + x];
+    const distinct = (x, y) => new Set(samples.map((sample) => at(sample, x, y))).size;
+    assert.equal(distinct(4, 8), 2, "the blinking cell shows and hides its glyph");
+    assert.equal(distinct(12, 13), 2, "the cursor's line comes and goes");
+    assert.equal(distinct(12, 2), 1, "the blank cell above the cursor's line stays");
+    assert.equal(distinct(20, 8), 1, "a steady cell stays");
+  });
+});
+
 describe("settings kept in the browser and exchanged with the terminal edition", () => {
   test("F7 in the defaults editor saves the same bytes as the terminal edition, and the value is there after a reload", async () => {
     const driver = await freshPage();
