@@ -9,8 +9,10 @@
 
 namespace {
 
-// One pass of an opening window's animation; 30 passes take about 150 ms.
+// An opening window's animation: a pass every 5 ms, and the whole within 150 ms however
+// many passes the window takes.
 constexpr double kAnimationPause = 0.005;
+constexpr double kAnimationBudget = 0.150;
 
 struct Ending {
   int status = 0;
@@ -22,7 +24,7 @@ Ending runOnce() {
   qz::web::PageClock clock;
   qz::web::PageSpeaker speaker(clock);
   qz::Console con(terminal, clock, speaker);
-  con.setAnimationPause(kAnimationPause);
+  con.setAnimationPace(kAnimationPause, kAnimationBudget);
   qz::ProgramState state;
   qz::CallChain calls;
   qz::FailureHandler failures(con, calls);

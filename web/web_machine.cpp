@@ -90,6 +90,11 @@ int StoredFiles::replace(const std::string& path, std::string_view bytes) {
   return qz_store_files() == 0 ? 0 : EIO;
 }
 
+int StoredFiles::append(const std::string& path, std::string_view header, std::string_view line) {
+  if (int error = PosixFiles::append(path, header, line)) return error;
+  return qz_store_files() == 0 ? 0 : EIO;
+}
+
 void shareGlyphTable() {
   std::array<std::uint32_t, 256> codePoints{};
   for (int code = 0; code < 256; ++code) codePoints[code] = cp437ToUnicode(static_cast<std::uint8_t>(code));

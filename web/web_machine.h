@@ -48,11 +48,12 @@ class PagePrinter : public Printer {
   std::string where() const override { return "the browser's print dialog"; }
 };
 
-// The files of the working directory, which the page keeps in IndexedDB: every replaced file
-// is written through to the browser's storage before the call returns.
+// The files of the working directory, which the page keeps in IndexedDB: every replaced or
+// appended file is written through to the browser's storage before the call returns.
 class StoredFiles : public PosixFiles {
  public:
   int replace(const std::string& path, std::string_view bytes) override;
+  int append(const std::string& path, std::string_view header, std::string_view line) override;
 };
 
 // Gives the page the Unicode code point of each code-page-437 character, for typed keys.
