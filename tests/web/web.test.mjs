@@ -85,8 +85,9 @@ async function download(driver, name) {
   return readFileSync(file);
 }
 
-async function storedBytes(driver) {
-  return Buffer.from(await driver.page.evaluate(() => window.quizlTest.settingsBytes()));
+async function storedBytes(driver, name = "SYS.CFG") {
+  const bytes = await driver.page.evaluate((n) => window.quizlTest.storedFile(n), name);
+  return bytes && Buffer.from(bytes);
 }
 
 // The answer to the addition problem at row 10 from column 28 ("7 + 5 = ").
@@ -245,6 +246,9 @@ describe("settings kept in the browser and exchanged with the terminal edition",
 
     await reload(driver);
     assert.equal(await driver.text(15, 5, 67), line, "the board after a reload\n" + (await driver.screenDump()));
+    const record = (await storedBytes(driver, "HISTORY.CSV"))?.toString("latin1").trim().split("\r\n");
+    assert.equal(record?.length, 2, `the game record kept across the reload: a header and the game\n${record}`);
+    assert.match(record[1], /ADA/);
 
     const dir = mkdtempSync(join(work, "winner-"));
     writeFileSync(join(dir, "SYS.CFG"), await download(driver, "winner"));

@@ -473,9 +473,9 @@
     text: () => Array.from({ length: ROWS }, (_, r) => decode(row(r, 0), false)),
     attrs: () => Array.from({ length: ROWS }, (_, r) => row(r, 1)),
     cursor: () => ({ ...painter.cursor }),
-    // The stored settings file's bytes, or null.
-    settingsBytes: () => {
-      const name = settingsName();
+    // The bytes of a file of the working directory (name in any letter case), or null.
+    storedFile: (wanted) => {
+      const name = FS.readdir(DIR).find((n) => n.toUpperCase() === wanted.toUpperCase());
       return name ? Array.from(FS.readFile(DIR + "/" + name)) : null;
     },
   };
