@@ -103,6 +103,8 @@ void giveTerminalBack() {
 // reader then draws the whole screen anew.
 volatile std::sig_atomic_t g_resumed = 0;
 
+void handleSuspension();
+
 void onSuspend(int) {
   bool taken = g_terminalTaken;
   giveTerminalBack();
@@ -113,7 +115,7 @@ void onSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   std::raise(SIGTSTP);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &suspend, nullptr);
-  std::signal(SIGTSTP, onSuspend);
+  handleSuspension();
   if (!taken) return;
   enterProgramMode();
   g_resumed = 1;
