@@ -2,6 +2,7 @@
 // crash-safe replacement. The machine implements it; the core never calls the system itself.
 #pragma once
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ class Files {
   // Replaces the file's contents so that a failed or interrupted write leaves the old file
   // as it was, where this user may write it. Returns 0, or the operating system's error number.
   virtual int replace(const std::string& path, std::string_view bytes) = 0;
+  // Adds `line` to the end of the regular file in one write on a descriptor opened for
+  // appending, so that the line is never split by another writer and a failure leaves at
+  // most one cut line at the very end. A file that does not exist yet, or is empty, gets
+  // `header` in front, in the same write; after a cut last line a line end comes first, so
+  // that the new line stays whole. Returns 0, or the operating system's error number;
+  // a machine without such a file gives ENOSYS.
+  virtual int append(const std::string& path, std::string_view header, std::string_view line) {
+    (void)path, (void)header, (void)line;
+    return ENOSYS;
+  }
 };
 
 // The path of the file in the current directory whose name matches in any letter case.

@@ -22,12 +22,21 @@ class Terminal {
   virtual void shutdown() = 0;
 };
 
+// A local calendar date and time of day, to the second.
+struct LocalTime {
+  int year = 1970, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
 // Time of day and waiting; tests inject a fake one.
 class Clock {
  public:
   virtual ~Clock() = default;
   // Seconds since midnight with hundredths, in [0, 86400).
   virtual double secondsSinceMidnight() = 0;
+  // The local date and time now; by default from the C++ library's calendar time.
+  virtual LocalTime localTime();
   // Waits this many seconds.
   virtual void sleep(double seconds) = 0;
 };

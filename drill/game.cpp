@@ -1,12 +1,16 @@
 // MAKERAND: the unlimited and the prize drill game, problem by problem and attempt by attempt.
 #include "drill/game.h"
 
+#include <cmath>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/number_text.h"
+#include "drill/clock_strings.h"
 #include "drill/game_status.h"
 #include "drill/gameover.h"
 #include "drill/operands.h"
+#include "state/game_history.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
 #include "toolkit/scheme.h"
@@ -26,7 +30,27 @@ struct Game {
   int attempt = 1;           // ATTEMPT
   std::string answer;        // ANSWER, four characters
   PrizeStatus status;
+  GameRecord record;         // what HISTORY.CSV keeps of the game
+  double startSeconds = 0;   // the clock when the game started
 };
+
+// The game starts now: the prize game's clock, or the practice game's first problem.
+void startRecord(Context& ctx, Game& game) {
+  game.record.started = ctx.con.clock().localTime();
+  game.startSeconds = ctx.con.seconds();
+}
+
+// Whole seconds since the game started, across midnight.
+long secondsPlayed(Context& ctx, const Game& game) {
+  return static_cast<long>(std::fmod(ctx.con.seconds() - game.startSeconds + 86400.0, 86400.0));
+}
+
+// The winner's name as typed (the first 15 characters of the board's top line), as UTF-8.
+std::string winnerName(const ProgramState& state) {
+  std::string name = state.text("SV_NAME1").substr(0, 15);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return cp437ToUtf8(name);
+}
 
 void writeAt(Context& ctx, int row, int col, double number) { ctx.con.writeText(row, col, numberText(number)); }
 
@@ -53,6 +77,7 @@ void preamble(Context& ctx, Game& game) {
   con.writeText(22, 30, "Press any key to begin");
   con.keyWait();
   game.status.startTime = con.timeOfDay();
+  startRecord(ctx, game);
 }
 
 // The problem window, and in a prize game the gauge box that sits on its top border.
@@ -112,26 +137,39 @@ enum class Turn { kNextProblem, kSameProblem, kGameOver };
 
 // One attempt at the current problem: refresh, answer, judgement.
 Turn attempt(Context& ctx, Game& game) {
+  GameRecord& record = game.record;
   if (game.prize) {
     refreshStatus(ctx, game.status, game.probNumb);
     if (game.probNumb == game.status.tprob + 1) {
-      gameover(ctx, game.status.nowTime);
+      const bool won = gameover(ctx, game.status.nowTime);
+      record.result = won ? GameResult::kWon : GameResult::kLost;
+      record.seconds = static_cast<long>(secsGo(game.status.nowTime));
+      if (won) record.winner = winnerName(ctx.state);
       return Turn::kGameOver;
     }
   }
-  if (!askAnswer(ctx, game)) return Turn::kGameOver;
+  if (!askAnswer(ctx, game)) {
+    record.result = GameResult::kEsc;
+    record.seconds = secondsPlayed(ctx, game);
+    return Turn::kGameOver;
+  }
   double given = textToNumber(game.answer);
   if (given == game.operands.answer) {
     message(ctx, 18, 33, "C_2BOX", 20, "THAT'S RIGHT");
+    ++record.answered;
+    if (game.attempt == 1) ++record.firstTry;
     return Turn::kNextProblem;
   }
   message(ctx, 48, 63, "C_ERROR", 50, numberText(given) + " IS WRONG");
+  ++record.wrong;
   if (game.attempt < kAttemptsBeforeReveal) {
     ++game.attempt;
     return Turn::kSameProblem;
   }
   if (game.prize) return Turn::kSameProblem;
   reveal(ctx, game.operands.answer);
+  ++record.answered;
+  ++record.revealed;
   return Turn::kNextProblem;
 }
 
@@ -149,6 +187,18 @@ void play(Context& ctx, Game& game) {
   }
 }
 
+// The record of a game of the chosen operation over the activity's ranges, before play.
+GameRecord recordOf(const ProgramState& s, bool prize) {
+  GameRecord record;
+  record.operation = static_cast<int>(s.number("CHOICE"));
+  record.mode = prize ? GameMode::kPrize : GameMode::kPractice;
+  record.aFrom = s.number("TAFROM");
+  record.aTo = s.number("TATO");
+  record.bFrom = s.number("TBFROM");
+  record.bTo = s.number("TBTO");
+  return record;
+}
+
 }  // namespace
 
 void makerand(Context& ctx, std::source_location from) {
@@ -157,13 +207,16 @@ void makerand(Context& ctx, std::source_location from) {
   Game game;
   game.prize = ctx.state.number("ECHOICE") == 3;
   game.sign = ctx.state.text("TSIGN");
+  game.record = recordOf(ctx.state, game.prize);
   if (game.prize) {
     game.status.tmin = ctx.state.number("TMIN");
     game.status.tprob = ctx.state.number("TPROB");
     preamble(ctx, game);
   }
   setUp(ctx, game);
+  if (!game.prize) startRecord(ctx, game);
   play(ctx, game);
+  recordGame(ctx, game.record);
   ctx.con.setColour(holdColour);
 }
 

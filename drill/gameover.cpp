@@ -75,7 +75,7 @@ void lose(Context& ctx, const Elapsed& elapsed, double tmin) {
 
 }  // namespace
 
-void gameover(Context& ctx, const std::string& nowTime, std::source_location from) {
+bool gameover(Context& ctx, const std::string& nowTime, std::source_location from) {
   ProcGuard proc(ctx.calls, "GAMEOVER", from);
   Console& con = ctx.con;
   con.clearKeys();
@@ -84,10 +84,12 @@ void gameover(Context& ctx, const std::string& nowTime, std::source_location fro
   openWindow(ctx, 15, 20, 20, 60, "C_1BOX", "DOUBLE");
   Elapsed elapsed = readElapsed(nowTime);
   double tmin = ctx.state.number("TMIN");
-  if (elapsed.minutes < tmin || (elapsed.minutes == tmin && elapsed.seconds == 0))
+  const bool won = elapsed.minutes < tmin || (elapsed.minutes == tmin && elapsed.seconds == 0);
+  if (won)
     win(ctx, nowTime);
   else
     lose(ctx, elapsed, tmin);
+  return won;
 }
 
 }  // namespace qz

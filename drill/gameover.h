@@ -11,6 +11,7 @@ namespace qz {
 // Judges the elapsed time `nowTime` (hh:mm:ss) against TMIN. A win shifts SV_NAME1..5 down,
 // asks for the winner's name, stores the winner line in SV_NAME1 and saves the settings
 // to SYS.CFG; a loss tells by how much the time was missed and waits for a key.
-void gameover(Context& ctx, const std::string& nowTime, std::source_location from = std::source_location::current());
+// True when the game was won.
+bool gameover(Context& ctx, const std::string& nowTime, std::source_location from = std::source_location::current());
 
 }  // namespace qz

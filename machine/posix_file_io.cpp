@@ -1,4 +1,4 @@
-// Whole-file reads and crash-safe replacement, with plain POSIX calls.
+// Whole-file reads, crash-safe replacement and one-write appends, with plain POSIX calls.
 #include "machine/posix_files.h"
 
 #include <fcntl.h>
@@ -48,6 +48,13 @@ class FileDescriptor {
   explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -156,6 +163,57 @@ int readFile(const std::string& path, std::string& bytes) {
   return error;
 }
 
+// How an appended line must begin for the file as it is: a new file gets the header, a file
+// whose last line was cut short gets a line end, so that the cut line stays on its own.
+enum class Opening { kHeader, kLineEnd, kNothing };
+
+// Whether the file's last byte is a line end (true when it cannot be read: nothing to mend).
+bool endsWithLineEnd(const std::string& path, off_t size) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  char last = '\n';
+  if (file.get() >= 0 && ::pread(file.get(), &last, 1, size - 1) != 1) last = '\n';
+  return last == '\n';
+}
+
+// Opens the file for appending, creating it when missing. Only a regular file is taken:
+// a pipe or a device could block or never end.
+int openForAppend(const std::string& path, FileDescriptor& file, Opening& opening) {
+  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  const bool created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
+  if (fd < 0) return errno;
+  FileDescriptor opened(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  opening = created || info.st_size == 0     ? Opening::kHeader
+            : endsWithLineEnd(path, info.st_size) ? Opening::kNothing
+                                                  : Opening::kLineEnd;
+  file = std::move(opened);
+  return 0;
+}
+
+// One write call for the whole text: with O_APPEND the kernel puts it at the end as one
+// piece, so two programs appending at once never mix their lines. A short write (a full
+// disk) is not continued, since the rest could land after another program's line.
+int appendFile(const std::string& path, std::string_view header, std::string_view line) {
+  FileDescriptor file;
+  Opening opening = Opening::kNothing;
+  if (const int error = openForAppend(path, file, opening); error != 0) return error;
+  const std::string text = (opening == Opening::kHeader    ? std::string(header)
+                            : opening == Opening::kLineEnd ? std::string("\r\n")
+                                                           : std::string()) +
+                           std::string(line);
+  ssize_t written;
+  do {
+    written = ::write(file.get(), text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
+  return file.close();
+}
+
 }  // namespace
 
 // The file a bare name means: an existing regular file of that name in any letter case,
@@ -167,5 +225,9 @@ int PosixFiles::resolve(std::string_view name, std::string& resolved) {
 int PosixFiles::read(const std::string& path, std::string& bytes) { return readFile(path, bytes); }
 
 int PosixFiles::replace(const std::string& path, std::string_view bytes) { return replaceFile(path, bytes); }
+
+int PosixFiles::append(const std::string& path, std::string_view header, std::string_view line) {
+  return appendFile(path, header, line);
+}
 
 }  // namespace qz

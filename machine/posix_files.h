@@ -1,4 +1,4 @@
-// The file system through plain POSIX calls (look-up in posix_files.cpp, reads and writes in posix_file_io.cpp).
+// The file system through plain POSIX calls (look-up in posix_files.cpp, reads, writes and appends in posix_file_io.cpp).
 #pragma once
 
 #include "console/files.h"
@@ -11,6 +11,7 @@ class PosixFiles : public Files {
   int resolve(std::string_view name, std::string& path) override;
   int read(const std::string& path, std::string& bytes) override;
   int replace(const std::string& path, std::string_view bytes) override;
+  int append(const std::string& path, std::string_view header, std::string_view line) override;
 };
 
 }  // namespace qz

@@ -9,6 +9,8 @@ core=(console state toolkit drill screens)
 # The machine stands on the console alone; main (app/) may include anything.
 declare -A allowed=([machine]="console machine")
 for ((i = 0; i < ${#core[@]}; i++)); do allowed[${core[i]}]="${core[*]:0:i+1}"; done
+# The progress report, part of the core, stands on the program state beside the toolkit.
+allowed[report]="console state report"
 # System headers the core must do without: its machine services come through interfaces.
 system='unistd\.h|fcntl\.h|dirent\.h|dlfcn\.h|termios\.h|poll\.h|pwd\.h|pthread\.h|term\.h|n?cursesw?/|n?curses\.h|alsa/|cups/|sys/|linux/|arpa/|netinet/'
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libncurses-dev libgtest-dev googletest libvterm-dev
+  libncurses-dev libgtest-dev googletest libvterm-dev libexpat1-dev
   clang-16 libclang-rt-16-dev
   libasound2-dev libasound2-plugins alsa-utils
   libcups2-dev cups-daemon cups-client

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then checks the layers' includes and builds and runs every test:
 # the normal build, the core alone (no terminal, sound or printing libraries), the sanitizer
-# build, and a bounded fuzzing run of the settings-file loader.
+# build, and a bounded fuzzing run of the settings-file loader and the game-record reader.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -28,6 +28,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzz the settings-file loader"
+  echo "== fuzz the settings-file loader and the game-record reader"
   "$root/scripts/fuzz.sh" 60
 fi

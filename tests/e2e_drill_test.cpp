@@ -10,8 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "drill/winner_line.h"
 #include "pty/pty_session.h"
 #include "state/catalogue.h"
+#include "state/game_history.h"
 #include "state/program_state.h"
 #include "state/settings_file.h"
 
@@ -266,6 +272,127 @@ TEST(EndToEndDrill, StopSignalEndsAnActivityOverAbsurdRanges) {
     session.sendSignal(SIGTERM);
     ASSERT_TRUE(session.waitExit());
     EXPECT_EQ(session.exitStatus(), 128 + SIGTERM);
+  }
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// The local date today, as the record writes it.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", std::localtime(&now));
+  return buffer;
+}
+
+std::string dateOf(const LocalTime& t) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return buffer;
+}
+
+// Every way a game ends adds exactly its one line to HISTORY.CSV, and SYS.CFG holds the
+// bytes it would hold without the record: unchanged, or with the new winner alone.
+TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWouldBe) {
+  struct Case {
+    const char* what;
+    const char* activity;                             // b practice, c prize
+    std::function<void(PtySession&)> play;            // from the first problem to the main menu
+    GameRecord expected;                              // started and seconds are checked apart
+  };
+  const auto answer = [](PtySession& session) {
+    send(session, std::to_string(additionAnswer(session)));
+    enter(session);
+  };
+  const std::vector<Case> cases = {
+      {"prize won", "c",
+       [&](PtySession& session) {
+         answer(session);
+         session.type("1000");  // wrong
+         enter(session);
+         answer(session);
+         ASSERT_EQ(session.text(17, 25, 10), "YOU WIN A ") << session.screenDump();
+         send(session, "Jo, \"J\"");
+         enter(session);
+       },
+       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 2, 1, 1, 0, 0, GameResult::kWon, "Jo, \"J\""}},
+      {"prize lost", "c",
+       [&](PtySession& session) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // over the limit of 0 minutes
+         answer(session);
+         ASSERT_EQ(session.text(17, 22, 12), "YOU LOST BY ") << session.screenDump();
+         send(session, " ");
+       },
+       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kLost, ""}},
+      {"prize left with Esc", "c",
+       [&](PtySession& session) {
+         answer(session);
+         escape(session);
+       },
+       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kEsc, ""}},
+      {"practice left with Esc", "b",
+       [&](PtySession& session) {
+         answer(session);
+         for (int wrong = 0; wrong < 3; ++wrong) {
+           session.type("1000");
+           enter(session);
+         }
+         send(session, " ");  // the revealed answer
+         escape(session);
+       },
+       {{}, 1, GameMode::kPractice, 2, 7, 3, 3, 2, 1, 3, 1, 0, GameResult::kEsc, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto prepare = [&](ProgramState& s) {
+      setRanges(s, "AB", "ADD", 1, 12, 0, 9);
+      setRanges(s, "EF", "ADD", 2, 7, 3, 3);
+      s.setNumber("SV_ADDPROB", c.expected.result == GameResult::kWon ? 2 : c.expected.result == GameResult::kLost ? 1 : 3);
+      s.setNumber("SV_ADDMIN", c.expected.result == GameResult::kLost ? 0 : 5);
+    };
+    PreparedDir dir(prepare);
+    const std::string settingsBefore = dir.settingsFile();
+    const std::string dayBefore = today();
+    PtySession session(SessionOptions{.workDir = dir.path()});
+    startAtMainScreen(session);
+    send(session, "a");
+    send(session, c.activity);
+    if (std::string(c.activity) == "c") send(session, " ");
+    c.play(session);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+    const std::string timeUsed = session.text(15, 67, 5);  // the board's top line, for a win
+    leaveProgram(session);
+    const std::string dayAfter = today();
+
+    const GameHistory history = decodeHistory(pty::readFileBytes(dir.path() / "HISTORY.CSV"));
+    EXPECT_EQ(history.damaged, 0);
+    ASSERT_EQ(history.games.size(), 1u);
+    GameRecord game = history.games[0];
+    const std::string started = dateOf(game.started);
+    EXPECT_TRUE(started == dayBefore || started == dayAfter) << started;
+    EXPECT_LT(game.seconds, 60);
+    if (c.expected.result == GameResult::kLost) EXPECT_GE(game.seconds, 2);
+    game.started = {};
+    game.seconds = 0;
+    EXPECT_EQ(game, c.expected) << pty::readFileBytes(dir.path() / "HISTORY.CSV");
+
+    std::string settingsAfter = settingsBefore;
+    if (c.expected.result == GameResult::kWon) {
+      ProgramState won;
+      assignDefaults(won);
+      won.setText("SV_MONO", "N");
+      won.setText("SV_PRINT", "N");
+      prepare(won);
+      won.setText("SV_NAME2", won.text("SV_NAME1"));
+      won.setText("SV_NAME1", winnerLine("Jo, \"J\"", {"ADDITION", 2, 5, 1, 12, 0, 9, "00:" + timeUsed}));
+      settingsAfter = encodeSettings(won, "SV*");
+    }
+    EXPECT_EQ(dir.settingsFile(), settingsAfter);
   }
 }
 

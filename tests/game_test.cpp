@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "console/keys.h"
 #include "console/number_text.h"
 #include "drill/game.h"
+#include "state/game_history.h"
 #include "support/scripted.h"
 #include "toolkit/scheme.h"
 
@@ -440,6 +443,96 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
   EXPECT_FALSE(fs::exists("SYS.CFG"));
   EXPECT_EQ(rig.con.colour(), colourBefore);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+GameRecord played(LocalTime started, GameMode mode, long answered, long firstTry, long wrong, long revealed,
+                  long seconds, GameResult result, std::string winner = "") {
+  return {started, 1, mode, 1, 9, 1, 9, answered, firstTry, wrong, revealed, seconds, result, std::move(winner)};
+}
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Four games in a row, each ended another way, leave one line each below a single header.
+TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
+  // Practice: right, wrong then right, three wrong and revealed, Esc 95 seconds after the start.
+  rig.clock.setTime(9, 30, 0);
+  rig.terminal.then([this] { return typeRight(); });
+  rig.terminal.then([this] { return typeWrong(); });
+  rig.terminal.then([this] { return typeRight(); });
+  for (int i = 0; i < 3; ++i) rig.terminal.then([this] { return typeWrong(); });
+  rig.terminal.key(' ');
+  rig.terminal.after(95, keys::kEsc);
+  makerand(rig.ctx);
+
+  // Prize, won across midnight with a name that needs quoting.
+  prize(2, 5);
+  rig.clock.setTime(23, 59, 0);
+  begin();
+  rig.terminal.then([this] { return typeWrong(); });
+  rig.terminal.then([this] { return typeRight(); });
+  rig.terminal.then([this] {
+    at(130);
+    return typeRight();
+  });
+  rig.terminal.then([this] { return type("Jo \"J\", O'Neil"); });
+  makerand(rig.ctx);
+
+  // Prize, lost: no minutes allowed and three seconds taken.
+  prize(1, 0);
+  rig.clock.setTime(10, 0, 0);
+  rig.clock.day.day = 4;
+  begin();
+  rig.terminal.then([this] {
+    at(3);
+    return typeRight();
+  });
+  rig.terminal.key(' ');
+  makerand(rig.ctx);
+
+  // Prize, left with Esc after one problem.
+  prize(3, 5);
+  begin();
+  rig.terminal.then([this] { return typeRight(); });
+  rig.terminal.then([this] {
+    at(40);
+    return keys::kEsc;
+  });
+  makerand(rig.ctx);
+  ASSERT_TRUE(rig.terminal.finished());
+
+  const std::string bytes = fileBytes(dir / "HISTORY.CSV");
+  EXPECT_EQ(bytes.rfind(historyHeader(), 0), 0u);
+  EXPECT_NE(bytes.find("Jo \"\"J\"\", O'Neil"), std::string::npos) << bytes;
+  const GameHistory history = decodeHistory(bytes);
+  EXPECT_EQ(history.damaged, 0);
+  EXPECT_FALSE(history.lastLineCut);
+  const std::vector<GameRecord> expected = {
+      played({2026, 3, 2, 9, 30, 0}, GameMode::kPractice, 3, 1, 4, 1, 95, GameResult::kEsc),
+      played({2026, 3, 2, 23, 59, 0}, GameMode::kPrize, 2, 1, 1, 0, 130, GameResult::kWon, "Jo \"J\", O'Neil"),
+      played({2026, 3, 4, 10, 0, 0}, GameMode::kPrize, 1, 1, 0, 0, 3, GameResult::kLost),
+      played({2026, 3, 4, 10, 0, 3}, GameMode::kPrize, 1, 1, 0, 0, 40, GameResult::kEsc),
+  };
+  EXPECT_EQ(history.games, expected) << bytes;
+}
+
+// The game goes on as ever where the record cannot be written: a directory has its name.
+TEST_F(Drill, GameEndsAsEverWhenTheRecordCannotBeWritten) {
+  fs::create_directory(dir / "history.csv");
+  fs::create_directory(dir / "HISTORY.CSV");
+  rig.terminal.then([this] { return typeRight(); });
+  rig.terminal.key(keys::kEsc);
+  makerand(rig.ctx);
+  EXPECT_TRUE(rig.terminal.finished());
+  EXPECT_TRUE(fs::is_directory(dir / "HISTORY.CSV"));  // and no alert asked for a key
 }
 
 }  // namespace

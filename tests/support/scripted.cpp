@@ -10,8 +10,15 @@
 namespace qz::test {
 
 void FakeClock::advance(double seconds) {
+  const double before = now;
   now = std::fmod(now + seconds, 86400.0);
   if (now < 0) now += 86400.0;
+  if (seconds > 0 && now < before) ++day.day;  // enough for tests that cross one midnight
+}
+
+LocalTime FakeClock::localTime() {
+  const int whole = static_cast<int>(now);
+  return {day.year, day.month, day.day, whole / 3600, whole / 60 % 60, whole % 60};
 }
 
 ScriptedTerminal& ScriptedTerminal::key(int code) {

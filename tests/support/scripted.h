@@ -21,7 +21,9 @@ namespace qz::test {
 class FakeClock : public Clock {
  public:
   double now = 12 * 3600;  // seconds since midnight
+  LocalTime day{2026, 3, 2};  // the calendar day; advancing past midnight moves it on
   double secondsSinceMidnight() override { return now; }
+  LocalTime localTime() override;
   void sleep(double seconds) override { advance(seconds); }
   void advance(double seconds);
   void setTime(int hours, int minutes, double seconds) { now = hours * 3600 + minutes * 60 + seconds; }

@@ -1,0 +1,137 @@
+// The progress report as one web page: a table and an SVG chart per operation, styles inline,
+// no scripts and no external files; it narrows to a phone and prints on one or two pages.
+// The page is also well-formed XML, so that any XML reader takes it.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "report/progress_report.h"
+#include "report/report_text.h"
+
+namespace qz {
+namespace {
+
+constexpr const char* kStyle = R"(
+body{font-family:system-ui,sans-serif;color:#222;background:#fff;max-width:46em;margin:0 auto;padding:0.6em;line-height:1.35}
+h1{font-size:1.4em;margin:0.2em 0}
+h2{font-size:1.15em;margin:1.2em 0 0.3em}
+.wide{overflow-x:auto}
+table{border-collapse:collapse;width:100%;font-size:0.9em}
+th,td{padding:0.25em 0.4em;text-align:right;border-bottom:1px solid #ccc;white-space:nowrap}
+th:first-child,td:first-child{text-align:left}
+svg{display:block;width:100%;max-width:40em;height:auto;margin-top:0.4em}
+section{break-inside:avoid;page-break-inside:avoid}
+.note{color:#555;font-size:0.9em}
+@media print{body{max-width:none;padding:0;font-size:10pt}h2{margin-top:0.6em}svg{max-width:15cm}
+*{-webkit-print-color-adjust:exact;print-color-adjust:exact}}
+)";
+
+// Chart geometry in the SVG's own units; the page scales it to the width it has.
+constexpr double kWidth = 600, kLeft = 44, kRight = 8, kPanel = 80, kGap = 34, kTop = 20;
+constexpr double kHeight = kTop + kPanel + kGap + kPanel + 26;
+constexpr int kMostLabels = 12;
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string num(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  return buffer;
+}
+
+std::string text(double x, double y, const std::string& words, const char* anchor = "start") {
+  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\">" + escaped(words) +
+         "</text>\n";
+}
+
+std::string rect(double x, double y, double w, double h, const char* fill) {
+  return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
+         "\" fill=\"" + fill + "\"/>\n";
+}
+
+// One panel of bars, one per week, scaled so that `top` fills the panel.
+std::string panel(const OperationRows& op, double y, const std::string& title, double top, const std::string& topLabel,
+                  const char* fill, double (*value)(const WeekRow&)) {
+  const double step = (kWidth - kLeft - kRight) / static_cast<double>(op.weeks.size());
+  std::string svg = text(kLeft, y - 6, title);
+  svg += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(y + kPanel) + "\" x2=\"" + num(kWidth - kRight) + "\" y2=\"" +
+         num(y + kPanel) + "\" stroke=\"#888\"/>\n";
+  svg += text(kLeft - 4, y + 10, topLabel, "end") + text(kLeft - 4, y + kPanel, "0", "end");
+  for (std::size_t i = 0; i < op.weeks.size(); ++i) {
+    const double height = top > 0 ? std::min(value(op.weeks[i]) / top, 1.0) * kPanel : 0;
+    svg += rect(kLeft + step * static_cast<double>(i) + step * 0.15, y + kPanel - height, step * 0.7, height, fill);
+  }
+  return svg;
+}
+
+// The chart of one operation: the share right at the first try above, the seconds per
+// problem below, a bar per week, and the weeks' Mondays under it.
+std::string chart(const OperationRows& op) {
+  const std::string title = operationTitle(op.operation);
+  const double slowest = slowestWeek(op);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) +
+                    "\" role=\"img\" aria-label=\"" + escaped(title) +
+                    ": share right at the first try and seconds per problem, by week\" font-size=\"11\" "
+                    "font-family=\"sans-serif\">\n";
+  svg += "<title>" + escaped(title) + ", by week</title>\n";
+  svg += panel(op, kTop, "Right at the first try (%)", 100, "100", "#2e8b57",
+               [](const WeekRow& w) { return w.shareRight().value_or(0); });
+  svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", slowest, secondsText(slowest), "#3366aa",
+               [](const WeekRow& w) { return w.secondsPerProblem.value_or(0); });
+  const double step = (kWidth - kLeft - kRight) / static_cast<double>(op.weeks.size());
+  const std::size_t every = (op.weeks.size() + kMostLabels - 1) / kMostLabels;
+  for (std::size_t i = 0; i < op.weeks.size(); i += every) {
+    const std::string day = dayText(op.weeks[i].monday).substr(5);  // MM-DD
+    svg += text(kLeft + step * (static_cast<double>(i) + 0.5), kHeight - 8, day, "middle");
+  }
+  return svg + "</svg>\n";
+}
+
+std::string row(const std::vector<std::string>& cells, const char* tag) {
+  std::string html = "<tr>";
+  for (const std::string& cell : cells) html += std::string("<") + tag + ">" + escaped(cell) + "</" + tag + ">";
+  return html + "</tr>\n";
+}
+
+std::string section(const OperationRows& op) {
+  std::string html = "<section>\n<h2>" + escaped(operationTitle(op.operation)) + "</h2>\n<div class=\"wide\"><table>\n";
+  html += "<thead>" + row({"Week of", "Games", "Problems", "Right first try", "Seconds/problem", "Best prize"}, "th") +
+          "</thead>\n<tbody>\n";
+  for (const WeekRow& w : op.weeks) {
+    html += row({dayText(w.monday), std::to_string(w.games), std::to_string(w.problems), percentText(w.shareRight()),
+                 secondsText(w.secondsPerProblem), durationText(w.bestPrizeSeconds)},
+                "td");
+  }
+  return html + "</tbody>\n</table></div>\n" + chart(op) + "</section>\n";
+}
+
+}  // namespace
+
+std::string htmlReport(const ProgressReport& report, std::string_view place) {
+  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
+                     "<title>Progress report</title>\n<style>" +
+                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  html += "<h1>Progress report</h1>\n<p>Games played in " + escaped(place) + "</p>\n";
+  if (!report.recordFound) return html + "<p>" + escaped(noRecordLine()) + "</p>\n</body>\n</html>\n";
+  html += "<p>" + escaped(summaryLine(report)) + "</p>\n";
+  for (const OperationRows& op : report.operations) html += section(op);
+  html += "<p class=\"note\">" + escaped(damagedLine(report));
+  if (report.lastLineCut) html += "<br/>" + escaped(cutLine());
+  return html + "</p>\n</body>\n</html>\n";
+}
+
+}  // namespace qz

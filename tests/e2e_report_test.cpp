@@ -1,0 +1,189 @@
+// The real program's command line: the report of a directory on the standard output or as a
+// web page, never the full screen and no file written but the page; --help, --version, and
+// one line with status 2 for every usage error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pty/pty_session.h"
+#include "state/game_history.h"
+#include "support/unprivileged.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class ReportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = fs::temp_directory_path() / ("qz-report-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base);
+    dir = base / "games";
+    fs::create_directories(dir);
+    fs::create_directories(base / "output");
+  }
+  void TearDown() override { fs::remove_all(base); }
+
+  // Runs the program in `where` with the arguments and environment, input from /dev/null;
+  // the output is caught outside the directories under test.
+  Ran run(const std::vector<std::string>& args, const fs::path& where, const std::string& environment = "LANG=C.UTF-8") {
+    std::string command = "cd " + quoted(where.string()) + " && env " + environment + " " + quoted(QUIZL_BINARY);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    const fs::path out = base / "output/out", err = base / "output/err";
+    command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pty::readFileBytes(out), pty::readFileBytes(err)};
+  }
+
+  // Every file under the directory with its bytes.
+  std::map<std::string, std::string> contents(const fs::path& where) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(where))
+      files[entry.path().lexically_relative(where).string()] =
+          entry.is_regular_file() ? pty::readFileBytes(entry.path()) : std::string("(not a file)");
+    return files;
+  }
+
+  void writeRecord(const std::string& bytes) { std::ofstream(dir / "history.csv", std::ios::binary) << bytes; }
+
+  fs::path base, dir;
+};
+
+const std::string kRecord =
+    "started,operation,mode,a_from,a_to,b_from,b_to,answered,first_try,wrong,revealed,seconds,result,winner\r\n"
+    "2026-03-02T16:00:00,subtraction,practice,0,12,0,12,10,7,4,1,80,esc,\r\n"
+    "2026-03-05T17:30:00,multiplication,prize,0,12,0,12,20,15,6,0,150,won,\"Kim, Jr\"\r\n"
+    "2026-03-11T08:15:00,subtraction,prize,0,12,0,12,20,19,1,0,400,lost,\r\n";
+
+bool ascii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+TEST_F(ReportCommand, ReportOfADirectoryWritesNothingAndNeverStartsTheScreen) {
+  writeRecord(kRecord);
+  std::ofstream(dir / "SYS.CFG", std::ios::binary) << std::string("settings\x1A", 9);
+  const auto before = contents(dir);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    fs::path where;
+    std::string environment;
+    bool blocks;  // block characters, not ASCII
+  };
+  const std::vector<Case> cases = {
+      {"current directory", {"--report"}, dir, "LANG=C.UTF-8", true},
+      {"directory as the next word", {"--report", dir.string()}, base, "LANG=C.UTF-8", true},
+      {"directory after =", {"--report=" + dir.string()}, base, "LANG=C.UTF-8", true},
+      {"ASCII outside UTF-8", {"--report", "games"}, base, "LANG=C LC_ALL=C", false},
+      {"a Latin-1 locale", {"--report"}, dir, "LC_ALL=C.ISO-8859-1 LANG=", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ran r = run(c.args, c.where, c.environment);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Subtraction\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Multiplication\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);  // no terminal control at all
+    EXPECT_EQ(r.out.find("\u2588") != std::string::npos, c.blocks);
+    if (!c.blocks) EXPECT_TRUE(ascii(r.out));
+    EXPECT_EQ(contents(dir), before);
+  }
+}
+
+TEST_F(ReportCommand, WebPageIsTheOnlyFileWritten) {
+  writeRecord(kRecord + "2026-03-12T08:1");
+  const auto before = contents(dir);
+  const Ran r = run({"--report", "--html", (base / "output/report.html").string()}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(contents(dir), before);
+  const std::string html = pty::readFileBytes(base / "output/report.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("may be incomplete"), std::string::npos);
+  EXPECT_EQ(html.find("Kim"), std::string::npos);  // winners' names stay out of the report
+}
+
+TEST_F(ReportCommand, MissingRecordGivesAShortReportAndABadDirectoryOneLine) {
+  Ran r = run({"--report"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("No games recorded yet"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  r = run({"--report", "nowhere"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quizl: nowhere: No such file or directory\n");
+}
+
+TEST_F(ReportCommand, UnreadableRecordIsOneLineOnTheErrorOutput) {
+  writeRecord(kRecord);
+  fs::permissions(dir / "history.csv", fs::perms::owner_write);
+  test::giveToUnprivileged(dir);
+  test::giveToUnprivileged(base / "output");
+  const int status = test::runUnprivileged([&] {
+    const Ran r = run({"--report"}, dir);
+    return r.status == 1 && r.out.empty() && r.err == "quizl: cannot read ./history.csv: Permission denied\n" ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ReportCommand, HelpAndVersionGoToTheStandardOutput) {
+  Ran r = run({"--help"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("Usage: quizl [--report [DIR]] [--html FILE]\n", 0), 0u) << r.out;
+  for (const char* option : {"--report", "--html", "--help", "--version"}) EXPECT_NE(r.out.find(option), std::string::npos);
+  r = run({"--version"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("quizl ", 0), 0u);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "quizl: unknown option '--frobnicate' (see quizl --help)\n"},
+      {{"-x"}, "quizl: unknown option '-x' (see quizl --help)\n"},
+      {{"--report", "--html"}, "quizl: option '--html' needs an argument (see quizl --help)\n"},
+      {{"--html", "x.html"}, "quizl: --html goes with --report (see quizl --help)\n"},
+      {{"games"}, "quizl: unexpected argument 'games' (see quizl --help)\n"},
+      {{"--report", "a", "b"}, "quizl: unexpected argument 'b' (see quizl --help)\n"},
+      {{"--help=yes"}, "quizl: option '--help' takes no argument (see quizl --help)\n"},
+      {{"--report", "--html", "Sys.Cfg"}, "quizl: the report is not written over Sys.Cfg (see quizl --help)\n"},
+      {{"--report", "--html", "sub/HISTORY.csv"}, "quizl: the report is not written over HISTORY.csv (see quizl --help)\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args[0]);
+    const Ran r = run(args, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_empty(dir));
+  }
+}
+
+}  // namespace
+}  // namespace qz
