@@ -358,7 +358,9 @@ TEST(EndToEndAnyTerminal, EscLeavesFromTheSizeNotice) {
     options.cols = cols;
     PtySession session(options);
     ASSERT_TRUE(session.waitIdle());
-    if (cols == 80) EXPECT_NE(session.rowText(0).find("press Esc to leave"), std::string::npos) << session.screenDump();
+    if (cols == 80) {
+      EXPECT_NE(session.rowText(0).find("press Esc to leave"), std::string::npos) << session.screenDump();
+    }
     session.type("L");  // not taken while the screen cannot be shown
     ASSERT_TRUE(session.waitIdle());
     session.press(VTERM_KEY_ESCAPE);
