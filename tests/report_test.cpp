@@ -92,7 +92,7 @@ TEST(ProgressReport, WeeklyRowsGiveTheFiguresWorkedOutByHand) {
   std::vector<std::vector<std::string>> shown;
   for (const std::string& line : linesStartingWith(text, "2026-03-02"))
     if (words(line).size() == 6) shown.push_back(words(line));
-  for (const std::string& week : {"2026-03-09", "2026-03-16"})
+  for (const char* week : {"2026-03-09", "2026-03-16"})
     for (const std::string& line : linesStartingWith(text, week))
       if (words(line).size() == 6) shown.push_back(words(line));
   std::vector<std::vector<std::string>> expected = tableRows;
