@@ -2,26 +2,32 @@
 // writer, with the terminal's capabilities from terminfo) on a pseudo-terminal whose
 // master end it reads itself, and reports for each screen update the bytes sent to the
 // terminal, the cells that changed, bytes per changed cell and the CPU time of the
-// update. Usage: render_bench [repetitions] (default 500).
+// update, at 80x25 and in a 100x30 terminal (the screen centred); then the time windows
+// take to open with the real animation pace, from the call to the last byte read.
+// Usage: render_bench [repetitions] (default 500).
 #include <pty.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "machine/curses_terminal.h"
 #include "machine/posix_files.h"
 #include "machine/printers.h"
+#include "machine/real_clock.h"
 #include "screens/main_menu.h"
 #include "state/context.h"
 #include "toolkit/failure_handler.h"
@@ -41,13 +47,17 @@ double cpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// An 80x25 pseudo-terminal: the backend writes to the slave, the benchmark reads the master.
+struct Size {
+  int rows = kRows, cols = kCols;
+};
+
+// A pseudo-terminal: the backend writes to the slave, the benchmark reads the master.
 class PtyPair {
  public:
-  PtyPair() {
+  explicit PtyPair(Size terminal) {
     winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kCols;
+    size.ws_row = static_cast<unsigned short>(terminal.rows);
+    size.ws_col = static_cast<unsigned short>(terminal.cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     out_ = fdopen(dup(slave_), "w");
     in_ = fdopen(dup(slave_), "r");
@@ -166,17 +176,20 @@ class SilentSpeaker : public Speaker {
   void tone(double, double) override {}
 };
 
-// A console on a fresh measured terminal, with the colour scheme of a display type.
+// A console on a fresh measured terminal of a size, with the colour scheme of a display
+// type, on a clock that never waits or on the real one.
 struct Rig {
-  explicit Rig(bool colour) {
+  explicit Rig(bool colour, Size size = {}, bool realTime = false)
+      : pty(size), con(terminal, realTime ? static_cast<Clock&>(realClock) : noWait, speaker) {
     state.setText("SV_MONO", colour ? "N" : "Y");
     setupScheme(ctx);
   }
   PtyPair pty;
   MeasuringTerminal terminal{pty, "xterm-256color"};
-  NoWaitClock clock;
+  NoWaitClock noWait;
+  RealClock realClock;
   SilentSpeaker speaker;
-  Console con{terminal, clock, speaker};
+  Console con;
   ProgramState state;
   CallChain calls;
   FailureHandler failures{con, calls};
@@ -200,14 +213,20 @@ void report(const char* name, const Tally& t) {
               aim, bytes <= aim ? "yes" : "no", static_cast<double>(t.runs) / n, t.cpu / n * 1e6);
 }
 
+std::string sized(const std::string& name, Size size) {
+  if (size.rows == kRows && size.cols == kCols) return name;
+  return name + ", " + std::to_string(size.cols) + "x" + std::to_string(size.rows);
+}
+
 // The main screen (menu window and winners board) as the very first screen.
-void firstScreen(bool colour) {
-  Rig rig(colour);
+void firstScreen(bool colour, Size size) {
+  Rig rig(colour, size);
   rig.terminal.measure(true);
   drawMainScreen(rig.ctx);
   rig.con.pendingPrompts().clear();
   rig.con.present();
-  report(colour ? "first screen: main menu, colour" : "first screen: main menu, monochrome", rig.terminal.take());
+  report(sized(colour ? "first screen: main menu, colour" : "first screen: main menu, monochrome", size).c_str(),
+         rig.terminal.take());
 }
 
 // Every cell changes: the colour background and the monochrome shade in turn.
@@ -226,7 +245,7 @@ void fullRepaints(int repetitions) {
 // A 12 x 50 window opened over the main screen, every animation pass shown.
 void windows(int repetitions) {
   Rig rig(true);
-  rig.con.setAnimationPause(0.005);
+  rig.con.setAnimationPace(0.005, 0.150);
   drawMainScreen(rig.ctx);
   rig.con.pendingPrompts().clear();
   rig.con.present();
@@ -255,8 +274,8 @@ void windows(int repetitions) {
 }
 
 // The highlight moves between two 23-character prompts.
-void highlightMoves(int repetitions) {
-  Rig rig(true);
+void highlightMoves(int repetitions, Size size) {
+  Rig rig(true, size);
   drawMainScreen(rig.ctx);
   rig.con.pendingPrompts().clear();
   const std::string first = "A - ADDITION           ", second = "B - SUBTRACTION        ";
@@ -273,7 +292,53 @@ void highlightMoves(int repetitions) {
     rig.con.recolour(9, 28, 1, 23, down ? lit : plain);
     rig.con.present();
   }
-  report("highlight move between two 23-char prompts", rig.terminal.take());
+  report(sized("highlight move between two 23-char prompts", size).c_str(), rig.terminal.take());
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Windows opening with the real pace (a pass every 5 ms, a window within 150 ms) and the
+// real clock: the time from the call to the last byte read from the terminal, and the
+// passes shown. The main screen at start-up opens two windows.
+void windowOpenings(int repetitions) {
+  struct Opening {
+    const char* name;
+    std::function<void(Rig&)> open;
+  };
+  auto box = [](int top, int left, int bottom, int right) {
+    return [=](Rig& rig) { window(rig.ctx, top, left, bottom, right, rig.state.text("C_4BOX"), "DOUBLE"); };
+  };
+  const Opening openings[] = {
+      {"defaults editor's window 1,1,20,76 (38 passes)", box(1, 1, 20, 76)},
+      {"exit question's window 10,10,12,69 (30 passes)", box(10, 10, 12, 69)},
+      {"menu window 1,25,9,51 (13 passes)", box(1, 25, 9, 51)},
+      {"main screen at start-up (13 + 36 passes)", [](Rig& rig) {
+         drawMainScreen(rig.ctx);
+         rig.con.pendingPrompts().clear();
+       }},
+  };
+  std::printf("\nwindow openings with the real pace, call to last byte read (median of %d):\n", repetitions);
+  std::printf("%-52s %9s %9s %9s\n", "window", "ms", "max ms", "shown");
+  for (const Opening& opening : openings) {
+    std::vector<double> times;
+    long shown = 0;
+    for (int i = 0; i < repetitions; ++i) {
+      Rig rig(true, {}, true);
+      rig.con.setAnimationPace(0.005, 0.150);
+      rig.con.present();
+      rig.terminal.measure(true);
+      auto start = std::chrono::steady_clock::now();
+      opening.open(rig);
+      rig.con.present();
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      shown += rig.terminal.take().updates;
+    }
+    std::printf("%-52s %9.1f %9.1f %9.1f\n", opening.name, median(times) * 1e3,
+                *std::max_element(times.begin(), times.end()) * 1e3, static_cast<double>(shown) / repetitions);
+  }
 }
 
 }  // namespace
@@ -287,10 +352,13 @@ int main(int argc, char** argv) {
   std::printf("terminal xterm-256color, UTF-8, %d repetitions; aim = 2 x changed glyph bytes + %d per run\n",
               repetitions, qz::kCursorMoveBytes);
   qz::printHeader();
-  qz::firstScreen(true);
-  qz::firstScreen(false);
+  for (qz::Size size : {qz::Size{}, qz::Size{30, 100}}) {
+    qz::firstScreen(true, size);
+    qz::firstScreen(false, size);
+  }
   qz::fullRepaints(repetitions);
   qz::windows(repetitions / 10);
-  qz::highlightMoves(repetitions);
+  for (qz::Size size : {qz::Size{}, qz::Size{30, 100}}) qz::highlightMoves(repetitions, size);
+  qz::windowOpenings(std::max(3, repetitions / 50));
   return 0;
 }

@@ -158,10 +158,17 @@ double Console::seconds() {
 
 void Console::present() { terminal_.present(grid_, cursorShown_, row_, col_); }
 
-void Console::animationStep() {
-  if (animationPause_ <= 0) return;
+void Console::animationStep(int pass, int passes) {
+  if (animationPause_ <= 0 || passes <= 0) return;
+  double now = clock_.secondsSinceMidnight();
+  if (pass <= 1) animationStart_ = now;
+  double interval = std::min(animationPause_, animationBudget_ / passes);
+  double due = animationStart_ + interval * pass;  // when the next pass is
+  if (now >= due) return;
   present();
-  clock_.sleep(animationPause_);
+  // At most one interval: the clock may pass midnight meanwhile.
+  double wait = std::min(due - clock_.secondsSinceMidnight(), interval);
+  if (wait > 0) clock_.sleep(wait);
 }
 
 void Console::quit(int status) { throw ProgramExit{status, {}}; }

@@ -118,9 +118,15 @@ class Console {
   double seconds();
   // Shows the screen as it is now (menus and pauses call this before they wait).
   void present();
-  // One step of an animation: shows the screen, then waits the animation pause.
-  void animationStep();
-  void setAnimationPause(double seconds) { animationPause_ = seconds; }
+  // Pass `pass` (1 to `passes`) of an animation is drawn: shows it and waits until the
+  // next pass is due. Passes come every pass pause, or closer so that all of them fit in
+  // the budget; a pass already overdue is not shown on its own but with a later one.
+  void animationStep(int pass, int passes);
+  // The pause per pass and the budget of a whole animation; a pause of 0 shows no pass.
+  void setAnimationPace(double passPause, double budget) {
+    animationPause_ = passPause;
+    animationBudget_ = budget;
+  }
   // Ends the program with this exit status.
   [[noreturn]] void quit(int status = 0);
 
@@ -144,6 +150,8 @@ class Console {
   std::vector<Prompt> prompts_;
   std::vector<PendingField> getList_;
   double animationPause_ = 0;
+  double animationBudget_ = 0;
+  double animationStart_ = 0;
 };
 
 // Turns seconds since midnight into "HH:MM:SS".

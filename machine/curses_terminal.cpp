@@ -4,6 +4,7 @@
 
 // The console header comes before curses, whose function-like macros clash with its names.
 #include "console/console.h"
+#include "console/keys.h"
 #include "machine/terminal_guard.h"
 #include "machine/terminfo_caps.h"
 
@@ -14,6 +15,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,17 +40,20 @@ constexpr int kOwnCtrlBackspace = 0x1004;
 constexpr std::string_view kIdleMarker = "\033]777;idle\007";
 constexpr int kEscDelayMs = 25;
 
-bool g_cursesActive = false;
+// Whether the program holds the terminal (its modes changed, its screen drawn on).
+bool g_terminalTaken = false;
 // Set by SIGWINCH; the key reader looks at the terminal's size again.
 volatile std::sig_atomic_t g_resized = 0;
-// What gives the terminal back plain attributes and its cursor, kept ready for the
-// signal handlers (which may only write).
+// What the signal handlers need to give the terminal back and take it again, kept ready
+// (they may only write and set modes): the terminal's own modes and the program's, the
+// bytes that start the program's use of the screen and the bytes that end it.
 int g_outputFd = -1;
-char g_restoreBytes[128];
-std::size_t g_restoreLength = 0;
-// What puts the cursor on the last row once curses has ended, where curses, which knows
-// only one row, leaves it on the first (only on terminals without an alternate screen).
-char g_leaveBytes[32];
+int g_inputFd = -1;
+termios g_userModes{};
+termios g_programModes{};
+char g_enterBytes[128];
+std::size_t g_enterLength = 0;
+char g_leaveBytes[256];
 std::size_t g_leaveLength = 0;
 
 // Writes all of `bytes`; a terminal that has gone takes nothing more.
@@ -62,47 +67,63 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void endCurses() {
-  if (!g_cursesActive) return;
-  g_cursesActive = false;
-  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
-  endwin();
-  writeAll(g_outputFd, g_leaveBytes, g_leaveLength);
+void keepBytes(char* buffer, std::size_t capacity, std::size_t& length, const std::string& bytes) {
+  length = std::min(bytes.size(), capacity);
+  std::memcpy(buffer, bytes.data(), length);
 }
 
-// Suspension by SIGTSTP from outside (Ctrl+Z is only a key in raw mode): curses' own
-// handler ends its mode, stops the process and, once continued, starts its mode again
-// and clears the screen. Around it the terminal gets plain attributes and its cursor
-// before, and a full redraw after.
-void (*g_cursesSuspend)(int) = nullptr;
+// The program's modes: every key as it is typed, nothing echoed, no signal keys, no flow
+// control and no translation of Return or of a newline (curses' raw, noecho and nonl),
+// so a newline is a plain move down.
+termios programModes(termios modes) {
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  modes.c_iflag &= static_cast<tcflag_t>(~(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP));
+  modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void enterProgramMode() {
+  tcsetattr(g_inputFd, TCSADRAIN, &g_programModes);
+  writeAll(g_outputFd, g_enterBytes, g_enterLength);
+  g_terminalTaken = true;
+}
+
+// Gives the terminal back; safe in a signal handler and when already done.
+void giveTerminalBack() {
+  if (!g_terminalTaken) return;
+  g_terminalTaken = false;
+  writeAll(g_outputFd, g_leaveBytes, g_leaveLength);
+  tcsetattr(g_inputFd, TCSADRAIN, &g_userModes);
+}
+
+// Suspension by SIGTSTP from outside (Ctrl+Z is only a key here): the terminal is given
+// back, the process stops, and once continued it takes the terminal again; the key
+// reader then draws the whole screen anew.
 volatile std::sig_atomic_t g_resumed = 0;
 
-void onSuspend(int signal) {
-  if (!g_cursesActive || g_cursesSuspend == nullptr) {
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);  // stops the process once this handler returns
-    return;
-  }
-  writeAll(g_outputFd, g_restoreBytes, g_restoreLength);
-  g_cursesSuspend(signal);
+void onSuspend(int) {
+  bool taken = g_terminalTaken;
+  giveTerminalBack();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  std::raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &suspend, nullptr);
+  std::signal(SIGTSTP, onSuspend);
+  if (!taken) return;
+  enterProgramMode();
   g_resumed = 1;
 }
 
-void wrapCursesSuspend() {
+void handleSuspension() {
   struct sigaction action {};
-  sigaction(SIGTSTP, nullptr, &action);
-  bool cursesHandles = !(action.sa_flags & SA_SIGINFO) && action.sa_handler != SIG_DFL &&
-                       action.sa_handler != SIG_IGN && action.sa_handler != onSuspend;
-  if (!cursesHandles) return;
-  g_cursesSuspend = action.sa_handler;
   action.sa_handler = onSuspend;
+  sigemptyset(&action.sa_mask);
   sigaction(SIGTSTP, &action, nullptr);
-}
-
-void keepRestoreBytes(int fd, const std::string& bytes) {
-  g_outputFd = fd;
-  g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
-  std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
 }
 
 void onWindowChange(int) { g_resized = 1; }
@@ -141,32 +162,25 @@ class EnvOverride {
   std::optional<std::string> old_;
 };
 
-// Starts curses with windows of 1 x 1: curses sizes stdscr and its two screen copies
-// (some 170 KiB at 80 x 25) from LINES and COLUMNS, which outrank the terminal's own size.
-// Only where the terminal tells its size; elsewhere curses' own figure is the one used.
-screen* startCursesSmall(const char* terminalType, std::FILE* out, std::FILE* in) {
-  winsize size{};
-  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-    return newterm(terminalType, out, in);
+// Starts curses for its key decoding and terminfo only: its output goes nowhere, so no
+// byte of its own can reach the terminal out of order with the program's, and its
+// windows stay 1 x 1 (curses sizes them and its output buffer from LINES and COLUMNS).
+screen* startCursesQuiet(const char* terminalType, std::FILE* nowhere, std::FILE* in) {
   EnvOverride lines("LINES", "1");
   EnvOverride columns("COLUMNS", "1");
-  return newterm(terminalType, out, in);
+  return newterm(terminalType, nowhere, in);
 }
 
-// The scroll region over all `rows`: curses, knowing one row, has set it to that row.
-std::string wholeScrollRegion(int rows) {
-  std::string region = stringCap("csr");
-  return region.empty() ? region : tiparm(region.c_str(), 0, std::max(rows, 1) - 1);
-}
+// The bytes that start the program's use of the terminal: the alternate screen, the
+// line-drawing set made ready, and the keypad's transmit mode.
+std::string enterSequence() { return stringCap("smcup") + stringCap("enacs") + stringCap("smkx"); }
 
-void keepLeaveBytes(int rows) {
-  std::string cup = stringCap("cup");
-  std::string leave;
-  if (stringCap("rmcup").empty() && !cup.empty()) leave = tiparm(cup.c_str(), std::max(rows, 1) - 1, 0);
-  g_leaveLength = 0;  // what a signal handler may send meanwhile: nothing
-  if (leave.size() > sizeof g_leaveBytes) return;
-  std::memcpy(g_leaveBytes, leave.data(), leave.size());
-  g_leaveLength = leave.size();
+// The bytes that end it: plain attributes, the normal character set, a visible cursor,
+// the keypad's local mode, and the user's own screen, or a cleared one where the
+// terminal has no alternate screen.
+std::string leaveSequence(const std::string& restore) {
+  std::string leave = stringCap("rmcup");
+  return restore + stringCap("rmkx") + (leave.empty() ? stringCap("clear") : leave);
 }
 
 bool envSet(const char* name) {
@@ -230,45 +244,59 @@ class SignalsHeld {
 
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* terminalType)
     : outputFd_(fileno(out)), inputFd_(fileno(in)) {
-  installTerminalGuard(endCurses);
+  if (!isatty(inputFd_) || !isatty(outputFd_))
+    throw std::runtime_error("the keyboard and the screen must be a terminal (input or output is redirected)");
+  nowhere_.reset(std::fopen("/dev/null", "w"));
+  if (!nowhere_) throw std::runtime_error(std::string("cannot open /dev/null: ") + std::strerror(errno));
+  installTerminalGuard(giveTerminalBack);
   catchWindowChanges();
-  screen_ = startCursesSmall(terminalType, out, in);
+  handleSuspension();
+  screen_ = startCursesQuiet(terminalType, nowhere_.get(), in);
   if (screen_ == nullptr) {
     const char* type = terminalType ? terminalType : std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") + "\"");
   }
   set_term(screen_);
-  active_ = g_cursesActive = true;
   testIdle_ = envSet("QUIZL_TEST_IDLE");
-  raw();
-  noecho();
-  nonl();
   keyboard_ = newpad(1, 1);
-  keypad(keyboard_, TRUE);  // sends keypad-transmit, and with it curses' start-up output
-  intrflush(keyboard_, FALSE);
+  keypad(keyboard_, TRUE);
+  meta(keyboard_, TRUE);  // bytes above 127 come whole
   set_escdelay(kEscDelayMs);
   wtimeout(keyboard_, 0);  // readKey waits with poll(); curses only takes what is there
   findExtendedKeys();
-  TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), outputFd_);
-  if (caps.cup.empty()) {
-    shutdown();
+  termios userModes{};
+  if (tcgetattr(inputFd_, &userModes) != 0)
+    throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  const termios modes = programModes(userModes);
+  TerminalCaps caps = loadTerminalCaps(has_colors() && !envSet("NO_COLOR"), utf8Locale(), &modes);
+  if (caps.cup.empty())
     throw std::runtime_error(std::string("the terminal type \"") + termname() + "\" cannot place the cursor");
-  }
   colours_ = caps.palette != Palette::kMonochrome;
   writer_.emplace(std::move(caps));
-  keepRestoreBytes(outputFd_, writer_->restoreSequence());
-  wrapCursesSuspend();
+  takeTerminal(userModes, modes);
   measureSize();
-  send(wholeScrollRegion(rows_));
   tooSmall_ = rows_ < kRows || cols_ < kCols;
   if (tooSmall_) showSizeNotice();
-  else writer_->forgetScreen(rows_ == kRows && cols_ == kCols);
+  else writer_->forgetScreen(rows_, cols_);
 }
 
 CursesTerminal::~CursesTerminal() {
   shutdown();
   if (keyboard_ != nullptr) delwin(keyboard_);
   if (screen_ != nullptr) delscreen(screen_);
+}
+
+// Sets the program's modes and starts its use of the screen, keeping what the signal
+// handlers need to give the terminal back.
+void CursesTerminal::takeTerminal(const termios& userModes, const termios& programModes) {
+  g_outputFd = outputFd_;
+  g_inputFd = inputFd_;
+  g_userModes = userModes;
+  g_programModes = programModes;
+  keepBytes(g_enterBytes, sizeof g_enterBytes, g_enterLength, enterSequence());
+  keepBytes(g_leaveBytes, sizeof g_leaveBytes, g_leaveLength, leaveSequence(writer_->restoreSequence()));
+  enterProgramMode();
+  active_ = true;
 }
 
 void CursesTerminal::findExtendedKeys() {
@@ -283,10 +311,7 @@ void CursesTerminal::findExtendedKeys() {
 void CursesTerminal::shutdown() {
   if (!active_) return;
   active_ = false;
-  if (g_cursesActive) {
-    set_term(screen_);
-    endCurses();
-  }
+  giveTerminalBack();
 }
 
 // --- output ------------------------------------------------------------------
@@ -310,8 +335,7 @@ void CursesTerminal::present(const CellGrid& grid, bool cursorShown, int row, in
 void CursesTerminal::redrawAfterSuspension() {
   g_resumed = 0;
   idleAnnounced_ = false;
-  send(wholeScrollRegion(rows_));
-  writer_->forgetTerminal(rows_ == kRows && cols_ == kCols);
+  writer_->forgetTerminal(rows_, cols_);
   if (tooSmall_) showSizeNotice();
   else draw();
 }
@@ -322,36 +346,37 @@ int CursesTerminal::readKey(double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   SignalsHeld held;
-  bool inputSignalled = false;
   for (;;) {
     stopIfSignalled();
     if (g_resumed) redrawAfterSuspension();
     if (g_resized) onResize();
-    wint_t read = 0;
-    int kind = wget_wch(keyboard_, &read);
-    if (kind != ERR) {
+    int read = wgetch(keyboard_);
+    if (read != ERR) {
       idleAnnounced_ = false;
-      inputSignalled = false;
-      int key = decode(kind, static_cast<unsigned>(read));
+      int key = decode(read);
+      if (key == keys::kEsc && tooSmall_) throw ProgramExit{0, {}};
       if (key != 0 && !tooSmall_) return key;
       continue;
     }
-    int pending = 0;
-    if (inputSignalled && (ioctl(inputFd_, FIONREAD, &pending) != 0 || pending == 0))
-      throw ProgramExit{1, "quizl: the keyboard input has ended"};
     double remaining = -1;
     if (timeoutSeconds >= 0) {
       remaining = timeoutSeconds - std::chrono::duration<double>(Clock::now() - start).count();
       if (remaining <= 0) return 0;
     }
     announceIdle();
-    inputSignalled = waitForInput(remaining, held.before());
+    if (waitForInput(remaining, held.before())) stopIfInputEnded();
   }
 }
 
-int CursesTerminal::decode(int kind, unsigned codeOrChar) {
-  if (kind == KEY_CODE_YES) return keyFromCursesCode(static_cast<int>(codeOrChar), extended_);
-  return keyFromCharacter(static_cast<char32_t>(codeOrChar));
+// A key code, a typed character once its last byte has come, or 0 (nothing yet, or
+// nothing the program has a code for).
+int CursesTerminal::decode(int read) {
+  if (read >= KEY_MIN) {
+    typed_.reset();
+    return keyFromCursesCode(read, extended_);
+  }
+  std::optional<char32_t> character = typed_.add(static_cast<unsigned char>(read));
+  return character ? keyFromCharacter(*character) : 0;
 }
 
 // Waits for input for at most `seconds` (negative: no limit) with the signal mask
@@ -371,6 +396,14 @@ bool CursesTerminal::waitForInput(double seconds, const sigset_t& during) {
   return ready > 0;
 }
 
+// Readable with nothing to read is the end of the input: whatever is typed, even bytes
+// that make no key, is something to read.
+void CursesTerminal::stopIfInputEnded() const {
+  int pending = 0;
+  if (ioctl(inputFd_, FIONREAD, &pending) != 0 || pending == 0)
+    throw ProgramExit{1, "quizl: the keyboard input has ended"};
+}
+
 void CursesTerminal::announceIdle() {
   if (!testIdle_ || idleAnnounced_) return;
   idleAnnounced_ = true;
@@ -383,16 +416,19 @@ void CursesTerminal::stopIfSignalled() const {
 }
 
 void CursesTerminal::discardInput() {
-  if (active_) flushinp();
+  if (!active_) return;
+  tcflush(inputFd_, TCIFLUSH);
+  flushinp();
+  typed_.reset();
 }
 
 // --- resizing ----------------------------------------------------------------
 
-// The terminal's size as curses would take it: LINES and COLUMNS from the environment
-// outrank the terminal's own figures, and curses' start-up figure stands in for both.
+// The terminal's size: LINES and COLUMNS from the environment outrank the terminal's
+// own figures, and the terminal type's figures stand in for both.
 void CursesTerminal::measureSize() {
-  rows_ = LINES;
-  cols_ = COLS;
+  rows_ = std::max(tigetnum("lines"), 0);
+  cols_ = std::max(tigetnum("cols"), 0);
   winsize size{};
   if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     rows_ = size.ws_row;
@@ -400,7 +436,6 @@ void CursesTerminal::measureSize() {
   }
   if (int lines = envNumber("LINES"); lines > 0) rows_ = lines;
   if (int columns = envNumber("COLUMNS"); columns > 0) cols_ = columns;
-  keepLeaveBytes(rows_);
 }
 
 void CursesTerminal::onResize() {
@@ -412,13 +447,13 @@ void CursesTerminal::onResize() {
     showSizeNotice();
     return;
   }
-  writer_->forgetScreen(rows_ == kRows && cols_ == kCols);
+  writer_->forgetScreen(rows_, cols_);
   draw();
 }
 
 void CursesTerminal::showSizeNotice() {
   std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
-                       std::to_string(rows_) + ").";
+                       std::to_string(rows_) + "), or press Esc to leave.";
   notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(cols_, 0))));
   send(writer_->notice(notice));
 }

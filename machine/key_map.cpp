@@ -61,4 +61,26 @@ int keyFromCharacter(char32_t character) {
   return cp437FromUnicode(character);
 }
 
+std::optional<char32_t> TypedText::add(unsigned char byte) {
+  const char text = static_cast<char>(byte);
+  for (;;) {
+    wchar_t character = 0;
+    std::size_t used = std::mbrtowc(&character, &text, 1, &state_);
+    if (used == static_cast<std::size_t>(-2)) {
+      pending_ = true;
+      return std::nullopt;
+    }
+    bool brokeOff = pending_;
+    pending_ = false;
+    if (used != static_cast<std::size_t>(-1)) return static_cast<char32_t>(character);
+    state_ = {};
+    if (!brokeOff) return std::nullopt;
+  }
+}
+
+void TypedText::reset() {
+  state_ = {};
+  pending_ = false;
+}
+
 }  // namespace qz

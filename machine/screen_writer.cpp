@@ -111,7 +111,7 @@ ScreenWriter::Parameterised::Parameterised(std::string format, int cacheSize)
 const std::string& ScreenWriter::Parameterised::operator()(int value) const { return made(value, value, 0); }
 
 const std::string& ScreenWriter::Parameterised::operator()(int row, int col) const {
-  return made(row * kCols + col, row, col);
+  return made(row << 10 | col, row, col);
 }
 
 const std::string& ScreenWriter::Parameterised::made(int key, int first, int second) const {
@@ -242,15 +242,21 @@ void ScreenWriter::startInThePensColour(std::vector<int>& rows, const std::array
     }
 }
 
-void ScreenWriter::forgetScreen(bool exactSize) {
+void ScreenWriter::forgetScreen(int terminalRows, int terminalCols) {
   screenKnown_ = false;
-  exactSize_ = exactSize;
+  terminalRows_ = terminalRows;
+  terminalCols_ = terminalCols;
+  top_ = std::max((terminalRows - kRows) / 2, 0);
+  left_ = std::max((terminalCols - kCols) / 2, 0);
+  exactSize_ = terminalRows == kRows && terminalCols == kCols;
+  atRightEdge_ = left_ + kCols == terminalCols;
+  atCorner_ = atRightEdge_ && top_ + kRows == terminalRows;
   cursor_.reset();
   wrapsTo_.reset();
 }
 
-void ScreenWriter::forgetTerminal(bool exactSize) {
-  forgetScreen(exactSize);
+void ScreenWriter::forgetTerminal(int terminalRows, int terminalCols) {
+  forgetScreen(terminalRows, terminalCols);
   pen_.reset();
   lineDrawing_.reset();
   cursorVisible_.reset();
@@ -280,14 +286,14 @@ void ScreenWriter::repaintStart(const CellGrid& grid) {
     usePen(pens_[fill]);
   }
   out_ += caps_.clear;
-  cursor_ = Position{0, 0};
+  if (top_ == 0 && left_ == 0) cursor_ = Position{0, 0};
   wrapsTo_.reset();
   if (fill >= 0) std::fill(shown_.begin(), shown_.end(), makeKey(kBlank, fill));
 }
 
 void ScreenWriter::drawRow(int row, const RowKeys& want) {
   for (int col = 0; col < kCols;) {
-    bool cornerScrolls = caps_.lastCellScrolls && row == kLastRow && col == kLastCol;
+    bool cornerScrolls = caps_.lastCellScrolls && atCorner_ && row == kLastRow && col == kLastCol;
     if (want[static_cast<std::size_t>(col)] == shown(row, col) || cornerScrolls) {
       ++col;
       continue;
@@ -314,7 +320,7 @@ int ScreenWriter::eraseRun(int row, int col, const RowKeys& want) {
   for (int c = last + 1; c < kCols && !laterChanges; ++c) laterChanges = wanted(c) != shown(row, c);
   const int count = last - col + 1;
   std::string erase;
-  if (end == kCols && exactSize_ && !caps_.el.empty()) {
+  if (end == kCols && atRightEdge_ && !caps_.el.empty()) {
     erase = caps_.el;
     last = kLastCol;
   } else if (!ech_.empty()) {
@@ -345,9 +351,10 @@ void ScreenWriter::writeCell(int row, int col, Key key) {
     return;
   }
   // After the last column the cursor waits to wrap, and where it stands differs by
-  // terminal; the next glyph, though, goes at the start of the next row.
+  // terminal; where that column is the terminal's last and the terminal wraps, the next
+  // glyph goes at the start of the next row, and elsewhere the cursor is placed.
   cursor_.reset();
-  if (caps_.autoWrap && row < kLastRow) wrapsTo_ = Position{row + 1, 0};
+  if (caps_.autoWrap && atRightEdge_ && row < kLastRow) wrapsTo_ = Position{row + 1, 0};
 }
 
 void ScreenWriter::moveTo(int row, int col) {
@@ -361,7 +368,7 @@ void ScreenWriter::moveTo(int row, int col) {
 // The shortest of: the absolute address, and a vertical plus a horizontal move from
 // where the cursor is.
 std::string ScreenWriter::bestMove(std::optional<Position> from, Position to) const {
-  const std::string& address = cup_(to.row, to.col);
+  const std::string& address = cup_(to.row + top_, to.col + left_);
   if (!from) return address;
   std::optional<std::string> vertical = rowMove(from->row, to.row);
   // The vertical part goes first, so the horizontal one runs along the target row.
@@ -375,7 +382,7 @@ std::optional<std::string> ScreenWriter::rowMove(int fromRow, int row) const {
   if (fromRow == row) return std::string();
   std::vector<std::string> options;
   int steps = std::abs(row - fromRow);
-  if (!vpa_.empty()) options.push_back(vpa_(row));
+  if (!vpa_.empty()) options.push_back(vpa_(row + top_));
   addRepeated(options, row > fromRow ? caps_.cud1 : caps_.cuu1, steps);
   if (const Parameterised& many = row > fromRow ? cud_ : cuu_; !many.empty()) options.push_back(many(steps));
   return shortest(options);
@@ -386,9 +393,10 @@ std::optional<std::string> ScreenWriter::columnMove(Position from, int col) cons
   if (from.col == col) return std::string();
   std::vector<std::string> options;
   int steps = std::abs(col - from.col);
-  if (!hpa_.empty()) options.push_back(hpa_(col));
-  if (!caps_.cr.empty() && col == 0) options.push_back(caps_.cr);
-  if (!caps_.cr.empty() && col > 0 && !cuf_.empty()) options.push_back(caps_.cr + cuf_(col));
+  const int terminalCol = col + left_;
+  if (!hpa_.empty()) options.push_back(hpa_(terminalCol));
+  if (!caps_.cr.empty() && terminalCol == 0) options.push_back(caps_.cr);
+  if (!caps_.cr.empty() && terminalCol > 0 && !cuf_.empty()) options.push_back(caps_.cr + cuf_(terminalCol));
   addRepeated(options, col > from.col ? caps_.cuf1 : caps_.cub1, steps);
   if (const Parameterised& many = col > from.col ? cuf_ : cub_; !many.empty()) options.push_back(many(steps));
   if (col > from.col) {
@@ -456,7 +464,7 @@ std::string ScreenWriter::notice(std::string_view text) {
   useLineDrawing(false);
   out_ += caps_.clear;
   out_ += text;
-  forgetScreen(exactSize_);
+  forgetScreen(terminalRows_, terminalCols_);
   return std::move(out_);
 }
 

@@ -43,12 +43,14 @@ class ScreenWriter {
   // empty when it shows that already. Attributes stay as the last cell left them.
   std::string update(const CellGrid& grid, bool cursorShown, int row, int col);
   // Forgets what the terminal shows (new, resized or overwritten): the next update clears
-  // it and draws every cell. `exactSize`: the terminal is exactly 80 x 25, so the clear
-  // may paint the grid's commonest background and erasing may run to the line's end.
-  void forgetScreen(bool exactSize);
+  // it and draws every cell. The grid goes in the middle of a terminal of that size (half
+  // the spare rows and columns before it, rounded down), with the margin in the
+  // terminal's default colours; only at exactly 80 x 25 does the clear paint the grid's
+  // commonest background.
+  void forgetScreen(int terminalRows, int terminalCols);
   // Forgets the attributes, character set and cursor visibility as well (another program
   // has used the terminal).
-  void forgetTerminal(bool exactSize);
+  void forgetTerminal(int terminalRows, int terminalCols);
   // A plain-text notice at the top left of a cleared screen, cursor hidden (nothing when
   // the same notice is showing already); the screen is forgotten, so the next update
   // draws it whole.
@@ -134,10 +136,14 @@ class ScreenWriter {
   std::vector<Key> shown_;           // what each cell shows now
   CellGrid lastGrid_;                // the grid of the last update: rows equal to it need no look
   bool screenKnown_ = false;
-  bool exactSize_ = false;
+  int terminalRows_ = kRows, terminalCols_ = kCols;
+  int top_ = 0, left_ = 0;      // the terminal's row and column of the grid's top left
+  bool exactSize_ = true;       // the terminal is the grid's size
+  bool atRightEdge_ = true;     // the grid's last column is the terminal's
+  bool atCorner_ = true;        // the grid's bottom right cell is the terminal's
   std::optional<Pen> pen_;           // the attributes the terminal writes with; unknown at first
   std::optional<bool> lineDrawing_;  // whether the line-drawing set is on
-  std::optional<Position> cursor_;   // where the cursor is
+  std::optional<Position> cursor_;   // where the cursor is, in grid positions
   std::optional<Position> wrapsTo_;  // where a glyph goes after one in the last column
   std::optional<bool> cursorVisible_;
   std::optional<std::string> noticeShown_;  // the notice on the screen, until the next update

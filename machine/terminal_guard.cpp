@@ -1,4 +1,4 @@
-// Exit and signal handlers that end the curses session before the process goes.
+// Exit and signal handlers that give the terminal back before the process goes.
 #include "machine/terminal_guard.h"
 
 #include <csignal>
@@ -10,7 +10,10 @@ namespace {
 void (*g_restore)() = nullptr;
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// Every signal whose default action ends the process, apart from the stop requests.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1,
+                                 SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                 SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS};
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void restoreAtExit() {
@@ -19,7 +22,7 @@ void restoreAtExit() {
 
 // The handler runs with its disposition already reset (SA_RESETHAND) and the signal not
 // blocked (SA_NODEFER), so raising it again takes the default action at once.
-void onCrash(int signal) {
+void onFatal(int signal) {
   restoreAtExit();
   std::raise(signal);
 }
@@ -41,7 +44,8 @@ void installTerminalGuard(void (*restore)()) {
   g_restore = restore;
   if (!first) return;
   std::atexit(restoreAtExit);
-  for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+  for (int signal : kFatalSignals) handle(signal, onFatal, SA_RESETHAND | SA_NODEFER);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, onFatal, SA_RESETHAND | SA_NODEFER);
   for (int signal : kStopSignals) handle(signal, onStop, 0);
 }
 

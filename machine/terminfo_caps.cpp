@@ -13,9 +13,8 @@ namespace {
 
 bool flagCap(const char* name) { return tigetflag(name) > 0; }
 
-bool newlineReturns(int fd) {
-  termios modes{};
-  return tcgetattr(fd, &modes) != 0 || ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
+bool newlineReturns(const termios* modes) {
+  return modes == nullptr || ((modes->c_oflag & OPOST) && (modes->c_oflag & ONLCR));
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ std::string stringCap(const char* name) {
   return text;
 }
 
-TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd) {
+TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, const termios* modes) {
   TerminalCaps caps;
   const std::pair<const char*, std::string TerminalCaps::*> strings[] = {
       {"cup", &TerminalCaps::cup},     {"hpa", &TerminalCaps::hpa},     {"vpa", &TerminalCaps::vpa},
@@ -46,7 +45,7 @@ TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd) {
       {"smacs", &TerminalCaps::smacs}, {"rmacs", &TerminalCaps::rmacs}, {"acsc", &TerminalCaps::acsc},
   };
   for (const auto& [name, member] : strings) caps.*member = stringCap(name);
-  if (caps.cud1 == "\n" && newlineReturns(fd)) caps.cud1.clear();
+  if (caps.cud1 == "\n" && newlineReturns(modes)) caps.cud1.clear();
   caps.bce = flagCap("bce");
   caps.autoWrap = flagCap("am");
   caps.lastCellScrolls = caps.autoWrap && !flagCap("xenl");

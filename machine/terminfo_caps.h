@@ -1,6 +1,8 @@
 // Reads what the screen writer needs to know about the terminal from terminfo.
 #pragma once
 
+#include <termios.h>
+
 #include <string>
 
 #include "machine/screen_writer.h"
@@ -12,9 +14,10 @@ namespace qz {
 // terminal has none.
 std::string stringCap(const char* name);
 
-// The capabilities of the terminal curses has set up; `fd` is that terminal, whose
-// output modes say whether a newline also returns the carriage. `wantColours`: the
-// display may use colours (it gets them only when the terminal can set ANSI colours).
-TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, int fd);
+// The capabilities of the terminal curses has set up; `modes` are the modes the program
+// runs that terminal with, whose output modes say whether a newline also returns the
+// carriage (null: not known, so it may). `wantColours`: the display may use colours (it
+// gets them only when the terminal can set ANSI colours).
+TerminalCaps loadTerminalCaps(bool wantColours, bool utf8, const termios* modes);
 
 }  // namespace qz

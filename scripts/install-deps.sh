@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when missing.
+# Installs the Debian packages that building, running and testing need, when missing
+# (the browser edition: Emscripten, Chromium, and the unifont package for its glyphs).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,10 @@ packages=(
   libasound2-dev libasound2-plugins alsa-utils
   libcups2-dev cups-daemon cups-client
   dialog whiptail dpkg-dev file
+  emscripten chromium unifont python3
 )
+# The browser tests run on Node.js with npm; Debian's when the machine has none.
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,7 @@ struct Failure {
   std::string fileName;
   std::string operation;
   int osError = 0;           // errno, or 0
+  std::string reason;        // the failing service's own words, shown on a line of their own
   bool mayRetry = false;
   bool maySkip = false;
 };

@@ -27,7 +27,7 @@ Failure printFailure(const Printer& printer, const PrintResult& result) {
   f.subsystemCode = 1;
   f.description = "Print error";
   f.operation = printer.where();
-  if (!result.detail.empty()) f.operation += " (" + result.detail + ")";
+  f.reason = result.detail;
   f.osError = result.osError;
   f.mayRetry = true;
   f.maySkip = true;

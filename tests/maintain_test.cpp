@@ -215,7 +215,10 @@ TEST(Maintain, RefusedPrintJobGoesToTheFailureHandler) {
   rig.terminal.key('a').key('y');
   rig.terminal.then([&] {
     std::string screen = screenText(rig.con);
-    EXPECT_NE(screen.find("Error PRINTER/1  Print error: fake (queue stopped)"), std::string::npos) << screen;
+    // The message line as specified, the printing system's reason on the next line.
+    EXPECT_NE(screen.find("Error PRINTER/1  Print error: fake "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("queue stopped"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("fake (queue stopped)"), std::string::npos) << screen;
     return 'r';
   });
   rig.terminal.key(' ');
@@ -234,7 +237,8 @@ TEST(Maintain, QuitInThePrintFailureEndsTheRunWithTheCallChain) {
     FAIL() << "Quit must end the run";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
-    EXPECT_NE(exit.errorText.find("Print error"), std::string::npos) << exit.errorText;
+    EXPECT_NE(exit.errorText.find("\nError PRINTER/1  Print error: fake\nqueue stopped\n"), std::string::npos)
+        << exit.errorText;
     EXPECT_NE(exit.errorText.find("Called from MAINTAIN("), std::string::npos) << exit.errorText;
   }
 }

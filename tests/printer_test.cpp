@@ -92,8 +92,8 @@ TEST(CupsPrinter, WithoutAUsableCupsLibraryIsNotReadyAndTheJobGoesToTheFailureHa
     EXPECT_FALSE(printFile(rig.ctx, *printer, "manual.doc")) << library;
     ASSERT_EQ(alerts.size(), 2u) << library;
     for (const std::string& alert : alerts) {
-      EXPECT_NE(alert.find("Error PRINTER/1  Print error: Kitchen_Laser (CUPS"), std::string::npos) << alert;
-      EXPECT_NE(alert.find("library " + library + " not found)"), std::string::npos) << alert;
+      EXPECT_NE(alert.find("Error PRINTER/1  Print error: Kitchen_Laser "), std::string::npos) << alert;
+      EXPECT_NE(alert.find(" CUPS library " + library + " not found "), std::string::npos) << alert;
       EXPECT_NE(alert.find("Retry"), std::string::npos) << alert;
       EXPECT_NE(alert.find("Default"), std::string::npos) << alert;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
+#include <clocale>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,41 @@ TEST(KeyDecoding, ControlKeyCodesComeFromTheTerminalTypeNotFromConstants) {
   EXPECT_EQ(keyFromCursesCode(550, kTmux), 0);  // xterm's Ctrl+Left code means nothing under tmux
   EXPECT_EQ(keyFromCursesCode(543, kTmux), keys::kCtrlHome);
   EXPECT_EQ(keyFromCursesCode(KEY_LEFT, ExtendedKeyCodes{}), keys::kLeft);  // unset codes (-1) match nothing
+}
+
+// Bytes as typed, one write after another: characters in code page 437 give their codes,
+// anything else is dropped, and an unfinished character never swallows the next key.
+TEST(KeyDecoding, TypedBytesBecomeCharactersByTheLocale) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"ASCII", "aY ", {'a', 'Y', ' '}},
+      {"e acute whole", "\xC3\xA9", {130}},
+      {"u umlaut, pound, n tilde", "\xC3\xBC\xC2\xA3\xC3\xB1", {129, 156, 164}},
+      {"0xFF and 0x80 alone", "\xFF\x80y", {'y'}},
+      {"a lone lead byte broken off by a letter", "\xC3y", {'y'}},
+      {"a lone lead byte broken off by Esc", "\xC3\x1B", {keys::kEsc}},
+      {"a four-byte emoji", "\xF0\x9F\x98\x80n", {'n'}},
+      {"a character code page 437 lacks", "\xE2\x82\xACn", {'n'}},
+  };
+  for (const Case& c : cases) {
+    TypedText typed;
+    std::vector<int> keys;
+    for (char byte : c.bytes)
+      if (std::optional<char32_t> ch = typed.add(static_cast<unsigned char>(byte)))
+        if (int key = keyFromCharacter(*ch); key != 0) keys.push_back(key);
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
+  TypedText typed;
+  EXPECT_FALSE(typed.add(0xC3).has_value()) << "half a character waits for the rest";
+  typed.reset();  // a key came between
+  EXPECT_FALSE(typed.add(0xA9).has_value()) << "a stray continuation byte is dropped";
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_FALSE(TypedText().add(0xE9).has_value()) << "no character above ASCII in the C locale";
 }
 
 TEST(KeyDecoding, TypedCharacters) {
@@ -208,7 +244,7 @@ struct WriterRig {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) grid.at(r, c) = {' ', kWhiteOnBlue};
     paint(grid, before);
-    writer.forgetScreen(true);
+    writer.forgetScreen(kRows, kCols);
     first = writer.update(grid, false, 0, 0);
   }
   std::string change(const std::vector<Paint>& after) {
@@ -281,11 +317,35 @@ TEST(ScreenWriter, FirstUpdateClearsInTheCommonestBlankOnlyWhenTheTerminalIsExac
   EXPECT_EQ(rig.first, "\033[?25l\033(B\033[0;97;44m\033[H\033[2J");
 
   CellGrid grid = rig.grid;
-  rig.writer.forgetScreen(false);  // a bigger terminal: the clear keeps its own colours outside the grid
+  rig.writer.forgetScreen(30, 100);  // a bigger terminal: the clear keeps its own colours outside the grid
   std::string repaint = rig.writer.update(grid, false, 0, 0);
   EXPECT_TRUE(repaint.starts_with("\033(B\033[m\033[H\033[2J")) << repaint.substr(0, 20);
   EXPECT_NE(repaint.find("\033[97;44m\033[80X"), std::string::npos) << "blank rows erased in their colour";
   EXPECT_EQ(repaint.find("\033[K"), std::string::npos) << "no erasing past the grid's last column";
+}
+
+// In a larger terminal the grid stands in the middle: every move lands at the offset, and
+// after the grid's last column the cursor is placed again unless that column is the
+// terminal's last one.
+TEST(ScreenWriter, ALargerTerminalGetsTheGridCentredAndNoWrapAtTheGridsEdge) {
+  struct Case {
+    int rows, cols;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {25, 80, "\033[6;80HXY\n\n\rZ"},
+      {30, 80, "\033[8;80HXY\n\n\rZ"},
+      {25, 81, "\033[6;80HX\033[7;1HY\n\n\rZ"},
+      {30, 100, "\033[8;90HX\033[9;11HY\n\n\bZ"},  // a carriage return would leave the grid
+      {60, 200, "\033[23;140HX\033[24;61HY\n\n\bZ"},
+  };
+  for (const Case& c : cases) {
+    WriterRig rig;
+    rig.writer.forgetScreen(c.rows, c.cols);
+    rig.writer.update(rig.grid, false, 0, 0);
+    EXPECT_EQ(rig.change({{5, 79, "X", kWhiteOnBlue}, {6, 0, "Y", kWhiteOnBlue}, {8, 0, "Z", kWhiteOnBlue}}), c.bytes)
+        << c.rows << "x" << c.cols;
+  }
 }
 
 TEST(ScreenWriter, CursorIsShownWhereAskedAndHiddenOtherwise) {
@@ -332,7 +392,7 @@ TEST(ScreenWriter, NoticeClearsInPlainColoursAndTheNextUpdateDrawsEverything) {
   std::string again = rig.writer.update(rig.grid, false, 0, 0);
   EXPECT_EQ(again, "\033[97;44m\033[H\033[2J\033[4;4H\033[93;41mTEXT");
   EXPECT_EQ(rig.writer.restoreSequence(), "\033(B\033[m\033[?12l\033[?25h");
-  rig.writer.forgetTerminal(true);  // another program has used the terminal
+  rig.writer.forgetTerminal(kRows, kCols);  // another program has used the terminal
   EXPECT_EQ(rig.writer.update(rig.grid, false, 0, 0),
             "\033[?25l\033(B\033[0;97;44m\033[H\033[2J\033[4;4H\033[93;41mTEXT");
 }
@@ -341,7 +401,7 @@ TEST(ScreenWriter, NoticeClearsInPlainColoursAndTheNextUpdateDrawsEverything) {
 std::optional<TerminalCaps> terminfoCaps(const char* type, bool wantColours, bool utf8) {
   int error = 0;
   if (setupterm(type, -1, &error) != OK) return std::nullopt;
-  TerminalCaps caps = loadTerminalCaps(wantColours, utf8, -1);
+  TerminalCaps caps = loadTerminalCaps(wantColours, utf8, nullptr);
   del_curterm(cur_term);
   return caps;
 }

@@ -69,7 +69,7 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
   for (Case c : {Case{10, 10, 12, 69, 30, 11, 39}, Case{12, 18, 14, 33, 8, 13, 25}}) {
     monocol(rig.ctx);
     // Each pass pauses one (fake) second, so the clock counts the passes.
-    rig.con.setAnimationPause(1.0);
+    rig.con.setAnimationPace(1.0, 1000.0);
     double before = rig.clock.now;
     std::vector<CellGrid> passes;
     rig.terminal.onPresent = [&](const CellGrid& grid) { passes.push_back(grid); };
@@ -81,6 +81,41 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
     EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol), (Cell{0xC4, 0x3F}));
     EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol - 1).ch, ' ');
     EXPECT_EQ(passes[0].at(c.centreRow, c.centreCol - 1).attr, 0x1F);
+  }
+}
+
+// The real pace (a pass every 5 ms, a window within 150 ms) on a fake clock: a small
+// window keeps 5 ms a pass, a large one is squeezed into the budget, and on a terminal
+// slower than the pace the overdue passes are not shown on their own.
+TEST_F(Toolkit, WindowOpensWithinItsBudgetHoweverManyPasses) {
+  startUp("N");
+  struct Case {
+    const char* what;
+    int top, left, bottom, right;
+    double presentSeconds;  // what showing one pass takes
+    double seconds;         // the opening's time
+    int shown;              // passes shown
+  };
+  const Case cases[] = {
+      {"menu window, 13 passes", 1, 25, 9, 51, 0, 0.065, 13},
+      {"exit question, 30 passes", 10, 10, 12, 69, 0, 0.150, 30},
+      {"defaults editor, 38 passes", 1, 1, 20, 76, 0, 0.150, 38},
+      {"defaults editor on a slow terminal", 1, 1, 20, 76, 0.010, 0.150, 15},
+  };
+  for (const Case& c : cases) {
+    monocol(rig.ctx);
+    rig.con.setAnimationPace(0.005, 0.150);
+    int shown = 0;
+    rig.terminal.onPresent = [&](const CellGrid&) {
+      ++shown;
+      rig.clock.advance(c.presentSeconds);
+    };
+    double before = rig.clock.now;
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    rig.terminal.onPresent = nullptr;
+    EXPECT_NEAR(rig.clock.now - before, c.seconds, 0.011) << c.what;
+    EXPECT_LE(rig.clock.now - before, 0.150 + c.presentSeconds + 1e-9) << c.what;
+    EXPECT_NEAR(shown, c.shown, 1) << c.what;
   }
 }
 

@@ -22,6 +22,7 @@ std::string failureMessage(const Failure& f) {
 std::string failureReport(const Failure& f, const CallChain& chain) {
   std::string report = "\n" + failureMessage(f);
   if (f.osError != 0) report += " (DOS Error " + std::to_string(f.osError) + ") ";
+  if (!f.reason.empty()) report += "\n" + f.reason;
   for (const CallChain::Frame& frame : chain.innermostFirst())
     report += "\nCalled from " + frame.name + "(" + std::to_string(frame.line) + ")  ";
   report += "\n";
@@ -40,6 +41,7 @@ FailureAnswer FailureHandler::report(const Failure& f, std::source_location wher
   if (f.mayRetry) choices.push_back("Retry");
   if (f.maySkip) choices.push_back("Default");
   std::string message = failureMessage(f);
+  if (!f.reason.empty()) message += ";" + f.reason;
   if (f.osError != 0) message += ";(DOS Error " + std::to_string(f.osError) + ")";
 
   int chosen = 0;

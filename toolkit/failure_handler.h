@@ -14,7 +14,8 @@ namespace qz {
 // "Error BASE/2006  Create error: SYS.CFG" (without the operating-system error).
 std::string failureMessage(const Failure& failure);
 
-// The text written to the error output after Quit: the message and the "Called from" lines.
+// The text written to the error output after Quit: the message, the service's reason on a
+// line of its own, and the "Called from" lines.
 std::string failureReport(const Failure& failure, const CallChain& chain);
 
 class FailureHandler : public FailureReporter {

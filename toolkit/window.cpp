@@ -1,6 +1,7 @@
 // WINDOW grows a frame from the centre of its rectangle, with a drop shadow at each pass.
 #include "toolkit/window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "toolkit/scheme.h"
@@ -44,14 +45,15 @@ bool window(Context& ctx, int top, int left, int bottom, int right, std::string_
   std::string holdColour = con.setColour(colours);
   int frame = lineType == "DOUBLE" ? kDoubleFrame : kSingleFrame;
   Rect cur{(top + bottom) / 2, (left + right) / 2, (top + bottom) / 2, (left + right) / 2};
-  while (cur.top > top || cur.bottom < bottom || cur.left > left || cur.right < right) {
+  const int passes = std::max({cur.top - top, bottom - cur.bottom, cur.left - left, right - cur.right});
+  for (int pass = 1; pass <= passes; ++pass) {
     drawFrame(con, cur, frame);
     if (cur.top > top) --cur.top;
     if (cur.bottom < bottom) ++cur.bottom;
     if (cur.left > left) --cur.left;
     if (cur.right < right) ++cur.right;
     layShadow(con, cur);
-    con.animationStep();
+    con.animationStep(pass, passes);
   }
   Rect full{top, left, bottom, right};
   drawFrame(con, full, frame);

@@ -142,6 +142,10 @@ void PtySession::start(const SessionOptions& options) {
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string binary = options.binary;
+  std::vector<std::string> arguments = options.arguments;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   std::string dir = workDir_.string();
 
   int errPipe[2];
@@ -155,9 +159,12 @@ void PtySession::start(const SessionOptions& options) {
     rlimit noCore{0, 0};  // tests that crash the program on purpose leave no core file
     setrlimit(RLIMIT_CORE, &noCore);
     dup2(errPipe[1], STDERR_FILENO);
+    if (options.fileSizeLimit >= 0) {
+      rlimit fileSize{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
     if (chdir(dir.c_str()) != 0) _exit(126);
-    char* argv[] = {binary.data(), nullptr};
-    execve(binary.c_str(), argv, envp.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(errPipe[1]);
@@ -231,7 +238,7 @@ void PtySession::sendSignal(int signal) {
 // --- reading -------------------------------------------------------------------
 
 void PtySession::takeOutput(const char* bytes, std::size_t length) {
-  bytesRead_ += length;
+  output_.append(bytes, length);
   for (std::size_t i = 0; i < length; ++i) {
     if (bytes[i] == kIdleMarker[markerMatch_]) {
       if (++markerMatch_ == kIdleMarker.size()) {

@@ -22,6 +22,10 @@ struct SessionOptions {
   // (LANG=C.UTF-8, QUIZL_TEST_IDLE=1, QUIZL_NO_ANIMATION=1, QUIZL_SOUND=off, TERM).
   std::vector<std::string> environment = {};
   std::string binary = QUIZL_BINARY;
+  // Arguments after the program's name (a shell can run the program with redirections).
+  std::vector<std::string> arguments = {};
+  // The largest file the program may write, in bytes; negative means no limit.
+  long fileSizeLimit = -1;
   int rows = 25;
   int cols = 80;
 };
@@ -77,7 +81,9 @@ class PtySession {
   bool echoOn() const;
   bool canonicalOn() const;
   std::string errorOutput() const { return stderr_; }
-  std::size_t bytesRead() const { return bytesRead_; }
+  std::size_t bytesRead() const { return output_.size(); }
+  // Every byte the program has written to the terminal.
+  const std::string& output() const { return output_; }
   int idleMarkers() const { return markers_; }
   const std::filesystem::path& workDir() const { return workDir_; }
 
@@ -103,7 +109,7 @@ class PtySession {
   std::filesystem::path workDir_;
   std::string pendingKeys_;
   std::string stderr_;
-  std::size_t bytesRead_ = 0;
+  std::string output_;
   std::size_t markerMatch_ = 0;
   int markers_ = 0;
   int markersAtSend_ = 0;
