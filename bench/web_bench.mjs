@@ -127,14 +127,16 @@ try {
   // Key to frame on the main menu: Down and Up in turn, each waited for.
   for (const key of ["l", "n", " "]) await driver.press(key);
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 50))));
-  await page.evaluate(() => { window.quizlTest.state.keyToFrameMs.length = 0; });
+  await page.evaluate(() => { window.quizlTest.state.keyToFrameMs.length = window.quizlTest.state.keyWorkMs.length = 0; });
   for (let i = 0; i < KEYS; ++i) {
     await driver.press(i % 2 ? "ArrowUp" : "ArrowDown");
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
-  const latencies = await page.evaluate(() => window.quizlTest.state.keyToFrameMs);
+  const { keyToFrameMs: latencies, keyWorkMs: work } = await page.evaluate(() => window.quizlTest.state);
   console.log(`key to frame over ${latencies.length} keys on the main menu: median ${ms(median(latencies))},` +
-              ` p95 ${ms(percentile(latencies, 95))}, max ${ms(Math.max(...latencies))}\n`);
+              ` p95 ${ms(percentile(latencies, 95))}, max ${ms(Math.max(...latencies))};` +
+              ` of that, key event to the screen painted and the program waiting again: median ${ms(median(work))},` +
+              ` p95 ${ms(percentile(work, 95))}\n`);
 
   // Idle: the program waits in the main menu; nothing blinks there. The sound rests after 2 s.
   await new Promise((r) => setTimeout(r, 3000));

@@ -124,7 +124,7 @@ describe("first run and the main screen", () => {
     assert.deepEqual(driver.errors, []);
   });
 
-  test("F1 on the main menu shows its help page with the help tone; a key or the touch Esc key gives the screen back", async () => {
+  test("F1 on the main menu shows its help page with the help tone (silent when muted); a key or the touch Esc key gives the screen back", async () => {
     const driver = await freshPage();
     await firstRun(driver);
     const mainScreen = await driver.lines();
@@ -133,9 +133,16 @@ describe("first run and the main screen", () => {
     const help = (await driver.lines()).join("\n");
     assert.notDeepEqual(await driver.lines(), mainScreen);
     assert.match(help, /HELP/, help);
-    assert.deepEqual((await driver.state()).tones.slice(tonesBefore).map((t) => [t.hertz, t.ms]), [[600, 55]]);
+    assert.deepEqual((await driver.state()).tones.slice(tonesBefore), [{ hertz: 600, ms: 55, sounded: true }]);
     await driver.press("Escape");
     assert.deepEqual(await driver.lines(), mainScreen);
+
+    // Muted, the tone still takes its time in the program but is not sounded.
+    await driver.page.click("#mute");
+    await driver.press("F1");
+    assert.deepEqual((await driver.state()).tones.slice(tonesBefore + 1), [{ hertz: 600, ms: 55, sounded: false }]);
+    await driver.press("Escape");
+    await driver.page.click("#mute");
 
     // The same through the on-screen keys a touch screen shows.
     await driver.page.click("#keys-toggle");

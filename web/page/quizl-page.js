@@ -22,7 +22,8 @@
     tones: [],          // each tone as scheduled: {hertz, ms, sounded}
     keyLog: [],         // each key event the program has a code for: {key, code, prevented}
     printed: [],        // the texts sent to the print dialog
-    keyToFrameMs: [],   // per key that changed the screen: key event to the next frame
+    keyToFrameMs: [],   // per key: key event to the frame after the program waits again
+    keyWorkMs: [],      // per key: key event to the program waiting again, its screen painted
     firstFrameMs: null,   // navigation to the first frame the program painted
     firstScreenMs: null,  // navigation to the frame after the first wait for a key
     sleptMs: 0,         // the program's own pauses (window animations, tones)
@@ -222,6 +223,7 @@
   function noteFrame() {
     const started = keyTime;
     keyTime = null;
+    if (started !== null) keep(test.keyWorkMs, performance.now() - started);
     if (started === null && test.firstScreenMs !== null) return;
     requestAnimationFrame(() => {
       const now = performance.now();
