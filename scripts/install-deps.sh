@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for one purpose:
 #   ./scripts/install-deps.sh run    building and running the program
-#   ./scripts/install-deps.sh test   that, and running every test, benchmark and fuzzer (the default)
+#   ./scripts/install-deps.sh test   that, and running every test, benchmark and fuzzer, the
+#                                    browser edition's included (the default)
 set -euo pipefail
 
 purpose=${1:-test}
@@ -17,17 +18,23 @@ run_packages=(
 )
 # Testing: GoogleTest, libvterm for the pseudo-terminal tests, expat to read back the report's
 # web page, clang for the fuzzers, a private CUPS scheduler and its tools for the printing
-# tests, the peers of the benchmark, and the package tools for the Debian package test.
+# tests, the peers of the benchmark, the package tools for the Debian package test, and the
+# browser edition (Emscripten, Chromium, and the unifont package for its glyphs).
 test_packages=(
   libgtest-dev googletest libvterm-dev libexpat1-dev
   clang-16 libclang-rt-16-dev
   cups-daemon cups-client
   dialog whiptail dpkg-dev file
+  emscripten chromium unifont python3
 )
 
 case $purpose in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  test)
+    packages=("${run_packages[@]}" "${test_packages[@]}")
+    # The browser tests run on Node.js with npm; Debian's when the machine has none.
+    command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
   *)
     echo "usage: $0 [run|test]" >&2
     exit 2

@@ -1,0 +1,369 @@
+// The browser edition in Debian's headless Chromium: the screens read back through the page's
+// test hook, SYS.CFG kept across reloads, and the same SYS.CFG bytes as the terminal edition
+// in both directions (the terminal edition runs in a pseudo-terminal through terminal_edition).
+import { test, describe, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync, readdirSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { serveSite, launchBrowser, Driver, sourceDir } from "./harness.mjs";
+
+const terminalEdition = process.env.QZ_TERMINAL_EDITION || join(sourceDir, "build", "tests", "terminal_edition");
+// Screenshots of the main menu go here (QZ_WEB_SHOTS to choose another folder).
+const shotsDir = process.env.QZ_WEB_SHOTS || join(sourceDir, "build-web", "screenshots");
+
+const TITLE = "<<< QUIZZLEWHIMSIES >>>";
+// PC attributes: foreground in bits 0-3, background in bits 4-6.
+const attr = (fg, bg) => (bg << 4) | fg;
+const RED = 4, LIGHT_GREY = 7, YELLOW = 14, BRIGHT_CYAN = 11, BRIGHT_WHITE = 15;
+const SHADE = "\u2592";
+
+// The keys of the first run on a colour display: left side (colour), no printer, past the hint.
+const FIRST_RUN = ["l", "n", " "];
+// From the main menu into the defaults editor, to the prize game's number of problems for
+// addition (after the 32 range fields of the other two activities).
+const TO_ADDITION_PROBLEMS = ["u", "b", ...Array(32).fill("Tab")];
+
+let server, browser, work;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+  work = mkdtempSync(join(tmpdir(), "quizl-web-"));
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+// A page in a browser context of its own: empty storage, as on a first visit.
+async function freshPage(viewport) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
+  const driver = new Driver(page);
+  await page.goto(server.url);
+  await driver.waitIdle(0);
+  return driver;
+}
+
+// Puppeteer key names for single characters, named keys as they are.
+async function keys(driver, list) {
+  for (const key of list) await driver.press(key);
+}
+
+async function firstRun(driver) {
+  assert.equal(await driver.text(2, 6, 23), "I have detected a color", await driver.screenDump());
+  await keys(driver, FIRST_RUN);
+  assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+}
+
+async function reload(driver) {
+  await driver.page.reload();
+  await driver.waitIdle(0);
+}
+
+// Runs the terminal edition in `dir` with the steps (see terminal_edition.cpp); its screen.
+function runTerminal(dir, steps) {
+  return execFileSync(terminalEdition, [dir, ...steps], { encoding: "utf8", timeout: 60000 }).split("\n");
+}
+
+const terminalSteps = (list) => list.map((k) => (k === "Tab" ? "k:tab" : k === "F7" ? "f:7" : "t:" + k));
+
+// Clicks the page's download button and returns the bytes of the file the browser saved.
+async function download(driver, name) {
+  const dir = join(work, name);
+  mkdirSync(dir);
+  const cdp = await driver.page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior",
+                 { behavior: "allow", downloadPath: dir, browserContextId: driver.page.browserContext().id });
+  await driver.page.click("#download");
+  const file = join(dir, "SYS.CFG");
+  for (let i = 0; i < 100 && !(existsSync(file) && readdirSync(dir).length === 1); ++i)
+    await new Promise((r) => setTimeout(r, 50));
+  return readFileSync(file);
+}
+
+async function storedBytes(driver, name = "SYS.CFG") {
+  const bytes = await driver.page.evaluate((n) => window.quizlTest.storedFile(n), name);
+  return bytes && Buffer.from(bytes);
+}
+
+// The answer to the addition problem at row 10 from column 28 ("7 + 5 = ").
+async function additionAnswer(driver) {
+  const m = /^\s*(\d+)\s*\+\s*(\d+)\s*=/.exec(await driver.text(10, 28, 20));
+  assert.ok(m, await driver.screenDump());
+  return Number(m[1]) + Number(m[2]);
+}
+
+describe("first run and the main screen", () => {
+  test("first run on a colour display: main screen in the colour scheme, SYS.CFG as the terminal edition writes it, screenshots", async () => {
+    const driver = await freshPage({ width: 1280, height: 800 });
+    await firstRun(driver);
+    assert.equal(await driver.attr(2, 27), attr(BRIGHT_CYAN, RED));
+    assert.equal(await driver.attr(4, 28), attr(YELLOW, LIGHT_GREY), "highlighted first entry");
+    assert.equal(await driver.attr(5, 28), attr(BRIGHT_WHITE, RED));
+    assert.equal(await driver.text(13, 5, 14), "LAST 5 WINNERS");
+    for (let row = 15; row <= 19; ++row) assert.equal(await driver.text(row, 5, 16), "NONE YET        ");
+    assert.equal(await driver.text(24, 36, 17), "VERSION: 11/07/91");
+    assert.equal((await driver.page.evaluate(() => window.quizlTest.cursor())).shown, false);
+
+    const dir = mkdtempSync(join(work, "first-run-"));
+    runTerminal(dir, terminalSteps(FIRST_RUN));
+    const native = readFileSync(join(dir, "SYS.CFG"));
+    assert.deepEqual(await storedBytes(driver), native, "the page's SYS.CFG equals the terminal edition's");
+    assert.deepEqual(await download(driver, "first-run"), native, "the downloaded file is the stored one");
+
+    mkdirSync(shotsDir, { recursive: true });
+    await driver.page.screenshot({ path: join(shotsDir, "main-menu-1280x800.png") });
+    await driver.page.setViewport({ width: 800, height: 480 });
+    await driver.page.screenshot({ path: join(shotsDir, "main-menu-800x480.png") });
+    const box = await driver.page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
+    assert.ok(box[0] <= 800 && box[1] <= 480 && Math.abs(box[0] / box[1] - 4 / 3) < 0.02, `screen box ${box}`);
+    assert.deepEqual(driver.errors, []);
+  });
+
+  test("F1 on the main menu shows its help page with the help tone (silent when muted); a key or the touch Esc key gives the screen back", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    const mainScreen = await driver.lines();
+    const tonesBefore = (await driver.state()).tones.length;
+    await driver.press("F1");
+    const help = (await driver.lines()).join("\n");
+    assert.notDeepEqual(await driver.lines(), mainScreen);
+    assert.match(help, /HELP/, help);
+    assert.deepEqual((await driver.state()).tones.slice(tonesBefore), [{ hertz: 600, ms: 55, sounded: true }]);
+    await driver.press("Escape");
+    assert.deepEqual(await driver.lines(), mainScreen);
+
+    // Muted, the tone still takes its time in the program but is not sounded.
+    await driver.page.click("#mute");
+    await driver.press("F1");
+    assert.deepEqual((await driver.state()).tones.slice(tonesBefore + 1), [{ hertz: 600, ms: 55, sounded: false }]);
+    await driver.press("Escape");
+    await driver.page.click("#mute");
+
+    // The same through the on-screen keys a touch screen shows.
+    await driver.page.click("#keys-toggle");
+    const touch = async (label) => {
+      const before = await driver.waits();
+      await driver.page.$$eval("#touch-main button", (buttons, l) => buttons.find((b) => b.textContent === l)
+        .dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, cancelable: true })), label);
+      await driver.waitIdle(before);
+    };
+    await touch("F1");
+    assert.equal((await driver.lines()).join("\n"), help);
+    await touch("Esc");
+    assert.deepEqual(await driver.lines(), mainScreen);
+  });
+});
+
+describe("the canvas", () => {
+  // The colour of a canvas pixel as [r, g, b] (the canvas has 8x16 pixels per cell).
+  const pixels = (driver, x, y, width, height) => driver.page.$eval("#screen", (canvas, box) =>
+    Array.from(canvas.getContext("2d").getImageData(...box).data), [x, y, width, height]);
+
+  test("a highlight move repaints only the cells that changed; box lines join without gaps", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    const painted = () => driver.page.evaluate(() => window.quizlTest.state.cellsPainted);
+    const before = await painted();
+    await driver.press("ArrowDown");
+    const repainted = (await painted()) - before;
+    // Two prompts of the menu change colour: about two dozen cells each, not the screen's 2000.
+    assert.ok(repainted >= 20 && repainted <= 80, `cells repainted: ${repainted}`);
+
+    // Row 22 is the key-hint bar's separator: 80 single horizontal lines, one unbroken line of
+    // pixels across the whole canvas in the line's colour.
+    assert.equal(await driver.text(22, 0, 80), "\u2500".repeat(80));
+    const rowPixels = await pixels(driver, 0, 22 * 16, 640, 16);
+    const lineRows = [];
+    for (let y = 0; y < 16; ++y) {
+      const row = rowPixels.slice(y * 640 * 4, (y + 1) * 640 * 4);
+      const first = row.slice(0, 3).join();
+      if (first !== rowPixels.slice(0, 3).join() && row.every((v, i) => i % 4 === 3 || v === row[i % 4]))
+        lineRows.push(y);
+    }
+    assert.ok(lineRows.length >= 1, "an unbroken line of the line's colour across all 640 pixels");
+  });
+
+  test("blinking cells and the cursor blink; the rest of the screen stays", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    // Full blocks in bright white on blue; (0, 0) blinks; (0, 1) is blank, with the cursor.
+    await driver.page.evaluate(() => {
+      const cells = new Uint8Array(4000);
+      for (let i = 0; i < 2000; ++i) { cells[i * 2] = 0xDB; cells[i * 2 + 1] = 0x1F; }
+      cells[1] = 0x9F;
+      cells[2] = 0x20;
+      window.QZ.present(cells, true, 0, 1);
+    });
+    const samples = [];
+    for (let i = 0; i < 12; ++i) {
+      samples.push((await pixels(driver, 0, 0, 24, 16)).filter((_, k) => k % 4 === 0));
+      await new Promise((r) => setTimeout(r, 90));
+    }
+    // The red channel: 255 where bright white shows, 0 where the blue background does.
+    const at = (sample, x, y) => sample[y * 24 + x];
+    const distinct = (x, y) => new Set(samples.map((sample) => at(sample, x, y))).size;
+    assert.equal(distinct(4, 8), 2, "the blinking cell shows and hides its glyph");
+    assert.equal(distinct(12, 13), 2, "the cursor's line comes and goes");
+    assert.equal(distinct(12, 2), 1, "the blank cell above the cursor's line stays");
+    assert.equal(distinct(20, 8), 1, "a steady cell stays");
+  });
+});
+
+describe("settings kept in the browser and exchanged with the terminal edition", () => {
+  test("F7 in the defaults editor saves the same bytes as the terminal edition, and the value is there after a reload", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    await keys(driver, TO_ADDITION_PROBLEMS);
+    assert.match(await driver.text(16, 0, 40), /ADDITION:\s+100/, await driver.screenDump());
+    await keys(driver, ["2", "F7"]);
+    assert.equal(await driver.text(2, 27, 23), TITLE, "F7 leads back to the main menu");
+
+    const dir = mkdtempSync(join(work, "editor-"));
+    runTerminal(dir, terminalSteps([...FIRST_RUN, ...TO_ADDITION_PROBLEMS, "2", "F7"]));
+    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, "SYS.CFG")));
+
+    await reload(driver);
+    await keys(driver, ["u", "b"]);
+    assert.match(await driver.text(16, 0, 40), /ADDITION:\s+2\s/, await driver.screenDump());
+  });
+
+  test("a prize game won puts the winner on the board, which a reload keeps and the terminal edition shows from the downloaded file", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    await keys(driver, [...TO_ADDITION_PROBLEMS, "2", "F7"]);
+    await keys(driver, ["a", "c"]);
+    assert.equal(await driver.text(13, 12, 53), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ",
+                 await driver.screenDump());
+    await driver.press(" ");
+    for (let problem = 1; problem <= 2; ++problem) {
+      assert.equal(await driver.text(2, 3, 12), `PROBLEM #: ${problem}`, await driver.screenDump());
+      await keys(driver, [...String(await additionAnswer(driver)), "Enter"]);
+    }
+    assert.equal(await driver.text(17, 25, 30), "YOU WIN A EXTRA HOUR OF TV    ", await driver.screenDump());
+    const timeUsed = await driver.text(4, 9, 5);
+    await keys(driver, ["A", "D", "A", "Enter"]);
+    const line = "ADA               ADDITION      2          5    0-12/ 0-12    " + timeUsed;
+    assert.equal(await driver.text(15, 5, 67), line, await driver.screenDump());
+    assert.equal(await driver.text(16, 5, 15), "NONE YET       ");
+
+    await reload(driver);
+    assert.equal(await driver.text(15, 5, 67), line, "the board after a reload\n" + (await driver.screenDump()));
+    const record = (await storedBytes(driver, "HISTORY.CSV"))?.toString("latin1").trim().split("\r\n");
+    assert.equal(record?.length, 2, `the game record kept across the reload: a header and the game\n${record}`);
+    assert.match(record[1], /ADA/);
+
+    const dir = mkdtempSync(join(work, "winner-"));
+    writeFileSync(join(dir, "SYS.CFG"), await download(driver, "winner"));
+    const terminal = runTerminal(dir, []);
+    assert.equal(terminal[2].substr(27, 23), TITLE, terminal.join("\n"));
+    assert.equal(terminal[15].substr(5, 67), line, terminal.join("\n"));
+  });
+
+  test("a SYS.CFG the terminal edition wrote loads in the page: its monochrome choice and its saved range", async () => {
+    const dir = mkdtempSync(join(work, "terminal-"));
+    runTerminal(dir, ["t:r", "t:n", "t: ", "t:u", "t:b", "k:tab", "t:9", "f:7"]);
+    const driver = await freshPage();
+    await firstRun(driver);
+    const input = await driver.page.$("#upload");
+    const navigation = driver.page.waitForNavigation();
+    await input.uploadFile(join(dir, "SYS.CFG"));
+    await navigation;
+    await driver.waitIdle(0);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    assert.equal(await driver.text(0, 0, 1), SHADE, "monochrome background\n" + (await driver.screenDump()));
+    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, "SYS.CFG")));
+    await keys(driver, ["u", "b"]);
+    assert.equal(await driver.text(6, 32, 2), " 9", await driver.screenDump());
+  });
+});
+
+describe("offline", () => {
+  test("after its first visit the page starts with its server gone, settings and all", async () => {
+    const ownServer = await serveSite();
+    const context = await browser.createBrowserContext();
+    const driver = new Driver(await context.newPage());
+    await driver.page.goto(ownServer.url);
+    await driver.waitIdle(0);
+    await firstRun(driver);
+    await driver.page.evaluate(() => navigator.serviceWorker.ready);
+    await ownServer.close();
+    await driver.page.reload();
+    await driver.waitIdle(0);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    assert.equal(await driver.text(13, 5, 14), "LAST 5 WINNERS");
+    const reached = await driver.page.evaluate(() => fetch("no-such-file").then(() => "server", () => "none"));
+    assert.equal(reached, "none", "the server is really gone");
+    await context.close();
+  });
+});
+
+describe("keys and the end of the program", () => {
+  test("every key of the key table gets its code with the browser's own action prevented; Enter at the end starts again", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    await keys(driver, ["Escape", "y"]);
+    assert.equal((await driver.state()).ended?.status, 0);
+    assert.equal((await driver.lines()).join("").trim(), "", "the cleared screen");
+    // At the end screen keys only queue (Enter starts again); the log tells what each became.
+    const table = [
+      [["Escape"], 27], [["ArrowUp"], 5], [["ArrowDown"], 24], [["ArrowLeft"], 19],
+      [["ArrowRight"], 4], [["Home"], 1], [["End"], 6], [["PageUp"], 18], [["PageDown"], 3], [["Insert"], 22],
+      [["Delete"], 7], [["Backspace"], 8], [["Tab"], 9], [["Shift", "Tab"], 271], [["Control", "KeyW"], 23],
+      [["Control", "KeyU"], 21], [["Control", "KeyY"], 25], [["Control", "KeyT"], 20],
+      [["Control", "Backspace"], 127], [["Control", "ArrowLeft"], 26], [["Control", "ArrowRight"], 2],
+      [["Control", "Home"], 29], [["F1"], 28], [["F7"], -6], [["KeyA"], 97], [["Shift", "KeyA"], 65],
+      [["Digit7"], 55], [["Space"], 32], [["Enter"], 13],
+    ];
+    await driver.page.evaluate(() => { window.quizlTest.state.keyLog.length = 0; });
+    for (const [combo] of table) {
+      const key = combo.at(-1);
+      for (const m of combo.slice(0, -1)) await driver.page.keyboard.down(m);
+      await driver.page.keyboard.press(key);
+      for (const m of combo.slice(0, -1).reverse()) await driver.page.keyboard.up(m);
+    }
+    const log = await driver.page.evaluate(() => window.quizlTest.state.keyLog);
+    assert.deepEqual(log.map((k) => k.code), table.map(([, code]) => code));
+    assert.ok(log.every((k) => k.prevented), JSON.stringify(log));
+    await driver.waitIdle(0);
+    assert.equal((await driver.state()).ended, null);
+    assert.equal(await driver.text(2, 27, 23), TITLE, "started again at the main screen, the queued keys dropped\n" +
+                 (await driver.screenDump()));
+  });
+
+  test("printing the manual hands its text to the print dialog, the printer counting as ready", async () => {
+    const driver = await freshPage();
+    await keys(driver, ["l", "y", " ", "u", "a"]);
+    assert.equal(await driver.text(15, 27, 39), "WOULD YOU LIKE TO PRINT THE MANUAL? [N]", await driver.screenDump());
+    await driver.page.evaluate(() => { window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; }; });
+    await driver.press("y");
+    const manual = readFileSync(join(sourceDir, "doc", "manual.doc"), "latin1").replace(/\r/g, "");
+    const { printed } = await driver.state();
+    assert.equal(printed.length, 1);
+    assert.equal(printed[0], manual.replace(/\f+$/, ""));
+    await driver.page.waitForFunction(() => window.printDialogs === 1);
+    assert.equal(await driver.page.$eval("#print-area", (e) => e.textContent), printed[0]);
+  });
+
+  test("a failure ended with Quit shows the report on the page", async () => {
+    const driver = await freshPage();
+    // SYS.CFG as a directory: the first run's save fails.
+    await driver.page.evaluate(() => FS.mkdir("/quizl/SYS.CFG"));
+    await keys(driver, FIRST_RUN);
+    const alert = (await driver.lines()).join("\n");
+    assert.match(alert, /Create error/, alert);
+    await driver.press("q");
+    const state = await driver.state();
+    assert.equal(state.ended?.status, 1, alert);
+    assert.match(state.ended.report, /Create error/);
+    assert.equal(await driver.page.$eval("#report", (e) => e.textContent), state.ended.report);
+    assert.equal(await driver.page.$eval("#ended", (e) => e.hidden), false);
+    await driver.page.click("#restart");
+    await driver.waitIdle(0);
+    assert.equal(await driver.text(2, 6, 23), "I have detected a color", "the first run again\n" + (await driver.screenDump()));
+  });
+});

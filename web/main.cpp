@@ -1,0 +1,52 @@
+// quizl in a web page: wires the page's canvas, keys, clock, tones, storage and print dialog
+// to the program, runs it, and starts it again when the user asks after it has ended.
+#include <exception>
+#include <string>
+
+#include "screens/quizl.h"
+#include "toolkit/failure_handler.h"
+#include "web/web_machine.h"
+
+namespace {
+
+// An opening window's animation: a pass every 5 ms, and the whole within 150 ms however
+// many passes the window takes.
+constexpr double kAnimationPause = 0.005;
+constexpr double kAnimationBudget = 0.150;
+
+struct Ending {
+  int status = 0;
+  std::string errorText;
+};
+
+Ending runOnce() {
+  qz::web::PageTerminal terminal;
+  qz::web::PageClock clock;
+  qz::web::PageSpeaker speaker(clock);
+  qz::Console con(terminal, clock, speaker);
+  con.setAnimationPace(kAnimationPause, kAnimationBudget);
+  qz::ProgramState state;
+  qz::CallChain calls;
+  qz::FailureHandler failures(con, calls);
+  qz::web::StoredFiles files;
+  qz::web::PagePrinter printer;
+  qz::Context ctx{con, state, calls, failures, files, printer};
+  try {
+    qz::quizl(ctx);
+  } catch (const qz::ProgramExit& exit) {
+    return {exit.status, exit.errorText};
+  } catch (const std::exception& error) {
+    return {1, std::string("quizl: ") + error.what()};
+  }
+  return {};
+}
+
+}  // namespace
+
+int main() {
+  qz::web::shareGlyphTable();
+  for (;;) {
+    Ending ending = runOnce();
+    qz::web::waitForRestart(ending.status, ending.errorText);
+  }
+}
