@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "pty/pty_session.h"
+#include "pty/steps.h"
+#include "support/temp_dir.h"
 #include "state/catalogue.h"
 #include "state/program_state.h"
 #include "state/settings_file.h"
@@ -36,9 +38,6 @@ namespace fs = std::filesystem;
 class PlayDir {
  public:
   PlayDir() {
-    std::string pattern = (fs::temp_directory_path() / "quizl-any-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     ProgramState state;
     assignDefaults(state);
     state.setText("SV_MONO", "N");
@@ -46,10 +45,6 @@ class PlayDir {
     for (const char* name : {"SV_AADDFRO", "SV_AADDTO", "SV_BADDFRO", "SV_BADDTO", "SV_ADDPROB"})
       state.setNumber(name, 1);
     std::ofstream(dir_ / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
-  }
-  ~PlayDir() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   const fs::path& path() const { return dir_; }
   std::string savedText(const std::string& name) const {
@@ -59,7 +54,8 @@ class PlayDir {
   }
 
  private:
-  fs::path dir_;
+  test::TempDir scratch_{"quizl-any"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 SessionOptions on(const std::string& type, const fs::path& dir, int rows = 25, int cols = 80) {
@@ -149,18 +145,6 @@ testing::AssertionResult wholeSequences(const std::string& bytes) {
   return testing::AssertionSuccess();
 }
 
-void leaveFromMainMenu(PtySession& session) {
-  session.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_NE(session.screenText().find("(Y/N)"), std::string::npos) << session.screenDump();
-  session.type("y");
-  ASSERT_TRUE(session.waitExit());
-  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
-  EXPECT_TRUE(session.echoOn());
-  EXPECT_TRUE(session.canonicalOn());
-  EXPECT_TRUE(session.cursorVisible());
-}
-
 // --- sizes x terminal types ------------------------------------------------------
 
 using SizeAndType = std::tuple<std::string, std::pair<int, int>>;
@@ -182,7 +166,7 @@ TEST_P(EveryTerminal, MainMenuCentredWholeAndNothingLeftBehind) {
     ASSERT_NE(session.screenText().find("LAST 5 WINNERS"), std::string::npos) << session.screenDump();
     reference = screenAt(session, 0, 0, withCorner);
     if (rows == 25 && cols == 80) {
-      leaveFromMainMenu(session);
+      ASSERT_TRUE(pty::leaveProgram(session));
       EXPECT_TRUE(wholeSequences(session.output()));
       EXPECT_TRUE(screenBlank(session));
       return;
@@ -193,7 +177,7 @@ TEST_P(EveryTerminal, MainMenuCentredWholeAndNothingLeftBehind) {
   const int top = (rows - 25) / 2, left = (cols - 80) / 2;
   EXPECT_EQ(screenAt(session, top, left, withCorner), reference) << session.screenDump();
   EXPECT_TRUE(marginUntouched(session, rows, cols, top, left));
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
   EXPECT_TRUE(wholeSequences(session.output()));
   EXPECT_TRUE(screenBlank(session));
 }
@@ -280,7 +264,7 @@ TEST_P(TypedBytes, AtTheMainMenuChangeNothing) {
   // The random burst may hold characters that are letters of code page 437, none of them
   // a menu letter; the screen shows what it did.
   EXPECT_EQ(session.screenDump(), before);
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 // In the winner's name field a character of code page 437 is kept as its code, anything
@@ -311,7 +295,7 @@ TEST_P(TypedBytes, InTheWinnersNameField) {
   } else {
     EXPECT_TRUE(saved.starts_with("A")) << saved;
   }
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEndAnyTerminal, TypedBytes, testing::ValuesIn(kTypedCases),
@@ -388,7 +372,7 @@ TEST(EndToEndAnyTerminal, ASuspensionGivesTheTerminalBackAndRedrawsAfter) {
   EXPECT_NE(after.find("\033[?1049h"), std::string::npos) << "the program's screen again";
   EXPECT_FALSE(session.echoOn());
   EXPECT_EQ(session.screenDump(), before);
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 // Input or output redirected: one line on the error output, status 1, and not a byte to

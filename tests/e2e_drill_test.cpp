@@ -16,6 +16,8 @@
 
 #include "drill/winner_line.h"
 #include "pty/pty_session.h"
+#include "pty/steps.h"
+#include "support/temp_dir.h"
 #include "state/catalogue.h"
 #include "state/game_history.h"
 #include "state/program_state.h"
@@ -32,10 +34,6 @@ namespace fs = std::filesystem;
 class PreparedDir {
  public:
   explicit PreparedDir(const std::function<void(ProgramState&)>& change) {
-    dir_ = fs::temp_directory_path() / ("qz_e2e_drill_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     ProgramState state;
     assignDefaults(state);
     state.setText("SV_MONO", "N");
@@ -43,7 +41,6 @@ class PreparedDir {
     change(state);
     std::ofstream(dir_ / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
   }
-  ~PreparedDir() { fs::remove_all(dir_); }
   const fs::path& path() const { return dir_; }
   std::string settingsFile() const { return pty::readFileBytes(dir_ / "SYS.CFG"); }
   std::string savedText(const std::string& name) const {
@@ -53,29 +50,16 @@ class PreparedDir {
   }
 
  private:
-  fs::path dir_;
+  test::TempDir scratch_{"qz-e2e-drill"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 void setRanges(ProgramState& s, const std::string& letters, const std::string& op, int aFrom, int aTo, int bFrom,
                int bTo) {
-  s.setNumber("SV_" + letters.substr(0, 1) + op + "FRO", aFrom);
-  s.setNumber("SV_" + letters.substr(0, 1) + op + "TO", aTo);
-  s.setNumber("SV_" + letters.substr(1, 1) + op + "FRO", bFrom);
-  s.setNumber("SV_" + letters.substr(1, 1) + op + "TO", bTo);
-}
-
-// Sends keys and waits until the program waits for the next one.
-void send(PtySession& session, const std::string& keys) {
-  session.type(keys);
-  ASSERT_TRUE(session.waitIdle());
-}
-void enter(PtySession& session) {
-  session.press(VTERM_KEY_ENTER);
-  ASSERT_TRUE(session.waitIdle());
-}
-void escape(PtySession& session) {
-  session.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(session.waitIdle());
+  s.setNumber(rangeSettingName(letters[0], op, RangeEnd::kFrom), aFrom);
+  s.setNumber(rangeSettingName(letters[0], op, RangeEnd::kTo), aTo);
+  s.setNumber(rangeSettingName(letters[1], op, RangeEnd::kFrom), bFrom);
+  s.setNumber(rangeSettingName(letters[1], op, RangeEnd::kTo), bTo);
 }
 
 // The expected answer of the addition problem shown at row 10 from column 28.
@@ -88,19 +72,6 @@ int additionAnswer(const PtySession& session) {
   return a + b;
 }
 
-// Starts the program on the prepared directory and waits for the main screen.
-void startAtMainScreen(PtySession& session) {
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-}
-
-void leaveProgram(PtySession& session) {
-  escape(session);
-  session.type("y");
-  ASSERT_TRUE(session.waitExit());
-  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
-}
-
 TEST(EndToEndDrill, WonPrizeGamePutsTheWinnerOnTheBoardAndIntoTheSettingsFile) {
   PreparedDir dir([](ProgramState& s) {
     setRanges(s, "AB", "ADD", 1, 12, 0, 9);
@@ -108,83 +79,83 @@ TEST(EndToEndDrill, WonPrizeGamePutsTheWinnerOnTheBoardAndIntoTheSettingsFile) {
     s.setNumber("SV_ADDMIN", 5);
   });
   PtySession session(SessionOptions{.workDir = dir.path()});
-  startAtMainScreen(session);
-  send(session, "a");
-  send(session, "c");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
+  ASSERT_TRUE(pty::sendKeys(session, "c"));
   ASSERT_EQ(session.text(13, 12, 53), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ")
       << session.screenDump();
   ASSERT_EQ(session.text(19, 12, 46), "NUMBER RANGE:    FIRST: 1 -12    SECOND: 0 -9 ");
-  send(session, " ");
+  ASSERT_TRUE(pty::sendKeys(session, " "));
   for (int problem = 1; problem <= 2; ++problem) {
     ASSERT_EQ(session.text(2, 3, 12), "PROBLEM #: " + std::to_string(problem)) << session.screenDump();
-    send(session, std::to_string(additionAnswer(session)));
-    enter(session);
+    ASSERT_TRUE(pty::sendKeys(session, std::to_string(additionAnswer(session))));
+    ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
   }
   ASSERT_EQ(session.text(17, 25, 30), "YOU WIN A EXTRA HOUR OF TV    ") << session.screenDump();
   const std::string timeUsed = session.text(4, 9, 5);
-  send(session, "KIM");
-  enter(session);
+  ASSERT_TRUE(pty::sendKeys(session, "KIM"));
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
 
   const std::string line = "KIM               ADDITION      2          5    1-12/ 0- 9    " + timeUsed;
   EXPECT_EQ(session.text(15, 5, 67), line) << session.screenDump();
   EXPECT_EQ(session.text(16, 5, 15), "NONE YET       ");
   EXPECT_EQ(dir.savedText("SV_NAME1"), line);
   EXPECT_EQ(dir.savedText("SV_NAME2"), "NONE YET       ");
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndDrill, EscInAPrizeGameLeavesTheSettingsFileUntouched) {
   PreparedDir dir([](ProgramState& s) { s.setNumber("SV_ADDPROB", 3); });
   const std::string before = dir.settingsFile();
   PtySession session(SessionOptions{.workDir = dir.path()});
-  startAtMainScreen(session);
-  send(session, "a");
-  send(session, "c");
-  send(session, " ");
-  send(session, std::to_string(additionAnswer(session)));
-  enter(session);
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
+  ASSERT_TRUE(pty::sendKeys(session, "c"));
+  ASSERT_TRUE(pty::sendKeys(session, " "));
+  ASSERT_TRUE(pty::sendKeys(session, std::to_string(additionAnswer(session))));
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
   ASSERT_EQ(session.text(2, 3, 12), "PROBLEM #: 2") << session.screenDump();
-  escape(session);
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
   EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   EXPECT_EQ(session.text(15, 5, 15), "NONE YET       ");
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
   EXPECT_EQ(dir.settingsFile(), before);
 }
 
 TEST(EndToEndDrill, ShowAllStepsThroughItsProblemsInOrder) {
   PreparedDir dir([](ProgramState& s) { setRanges(s, "CD", "MUL", 1, 2, 3, 4); });
   PtySession session(SessionOptions{.workDir = dir.path()});
-  startAtMainScreen(session);
-  send(session, "c");
-  send(session, "a");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "c"));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
   for (const char* shown : {"1 x 3 =  3 ", "2 x 3 =  6 ", "1 x 4 =  4 ", "2 x 4 =  8 "}) {
     EXPECT_EQ(session.text(10, 25, 11), shown) << session.screenDump();
     EXPECT_EQ(session.text(16, 27, 25), "Press any key to continue");
-    send(session, " ");
+    ASSERT_TRUE(pty::sendKeys(session, " "));
   }
   EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndDrill, UnlimitedGameRevealsTheAnswerAfterTheThirdWrongOne) {
   PreparedDir dir([](ProgramState& s) { setRanges(s, "EF", "ADD", 4, 4, 5, 5); });
   PtySession session(SessionOptions{.workDir = dir.path()});
-  startAtMainScreen(session);
-  send(session, "a");
-  send(session, "b");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
+  ASSERT_TRUE(pty::sendKeys(session, "b"));
   for (int wrong = 1; wrong <= 3; ++wrong) {
     ASSERT_EQ(session.text(10, 28, 8), "4 + 5 = ") << session.screenDump();
-    send(session, "7");
-    enter(session);
+    ASSERT_TRUE(pty::sendKeys(session, "7"));
+    ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
   }
   EXPECT_EQ(session.text(17, 28, 20), "CORRECT ANSWER IS: 9") << session.screenDump();
   EXPECT_EQ(session.text(24, 67, 11), "<Esc> -EXIT");
-  send(session, " ");
+  ASSERT_TRUE(pty::sendKeys(session, " "));
   EXPECT_EQ(session.text(17, 28, 20), std::string(20, ' ')) << session.screenDump();
   EXPECT_EQ(session.text(23, 67, 11), "<F1>  -HELP");
-  escape(session);
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
   EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 }  // namespace
@@ -229,13 +200,13 @@ TEST(EndToEndDrill, AbsurdValuesInTheFileLeaveEveryActivityAnsweringEsc) {
     SCOPED_TRACE(profile.name);
     PreparedDir dir([&](ProgramState& s) { setEveryRange(s, profile.from, profile.firstTo, profile.secondTo, profile.limit); });
     PtySession session(SessionOptions{.workDir = dir.path()});
-    startAtMainScreen(session);
+    ASSERT_TRUE(pty::atMainScreen(session));
     const auto atMainMenu = [&session] { return session.text(13, 5, 14) == "LAST 5 WINNERS"; };
     int escapes = 0;
     for (const char* operation : {"a", "b", "c", "d"}) {
       for (const char* activity : {"a", "b", "c"}) {
         SCOPED_TRACE(std::string(operation) + activity);
-        send(session, operation);
+        ASSERT_TRUE(pty::sendKeys(session, operation));
         session.type(activity);
         ASSERT_TRUE(session.waitIdle());
         if (session.text(22, 30, 22) == "Press any key to begin") {
@@ -251,7 +222,7 @@ TEST(EndToEndDrill, AbsurdValuesInTheFileLeaveEveryActivityAnsweringEsc) {
       }
     }
     EXPECT_GE(escapes, 8);  // both games of every operation ran
-    leaveProgram(session);
+    ASSERT_TRUE(pty::leaveProgram(session));
     if (HasFatalFailure()) return;
   }
 }
@@ -265,8 +236,8 @@ TEST(EndToEndDrill, StopSignalEndsAnActivityOverAbsurdRanges) {
       setEveryRange(s, Value{Number{0, 10, 0}}, Value{Number{-1, 10, 0}}, wide, wide);
     });
     PtySession session(SessionOptions{.workDir = dir.path()});
-    startAtMainScreen(session);
-    send(session, "a");
+    ASSERT_TRUE(pty::atMainScreen(session));
+    ASSERT_TRUE(pty::sendKeys(session, "a"));
     session.type(activity);
     ASSERT_TRUE(session.waitIdle());  // the activity waits for a key instead of spinning
     session.sendSignal(SIGTERM);
@@ -305,19 +276,19 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
     GameRecord expected;                              // started and seconds are checked apart
   };
   const auto answer = [](PtySession& session) {
-    send(session, std::to_string(additionAnswer(session)));
-    enter(session);
+    ASSERT_TRUE(pty::sendKeys(session, std::to_string(additionAnswer(session))));
+    ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
   };
   const std::vector<Case> cases = {
       {"prize won", "c",
        [&](PtySession& session) {
          answer(session);
          session.type("1000");  // wrong
-         enter(session);
+         ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
          answer(session);
          ASSERT_EQ(session.text(17, 25, 10), "YOU WIN A ") << session.screenDump();
-         send(session, "Jo, \"J\"");
-         enter(session);
+         ASSERT_TRUE(pty::sendKeys(session, "Jo, \"J\""));
+         ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
        },
        {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 2, 1, 1, 0, 0, GameResult::kWon, "Jo, \"J\""}},
       {"prize lost", "c",
@@ -325,13 +296,13 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
          std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // over the limit of 0 minutes
          answer(session);
          ASSERT_EQ(session.text(17, 22, 12), "YOU LOST BY ") << session.screenDump();
-         send(session, " ");
+         ASSERT_TRUE(pty::sendKeys(session, " "));
        },
        {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kLost, ""}},
       {"prize left with Esc", "c",
        [&](PtySession& session) {
          answer(session);
-         escape(session);
+         ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
        },
        {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kEsc, ""}},
       {"practice left with Esc", "b",
@@ -339,10 +310,10 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
          answer(session);
          for (int wrong = 0; wrong < 3; ++wrong) {
            session.type("1000");
-           enter(session);
+           ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
          }
-         send(session, " ");  // the revealed answer
-         escape(session);
+         ASSERT_TRUE(pty::sendKeys(session, " "));  // the revealed answer
+         ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
        },
        {{}, 1, GameMode::kPractice, 2, 7, 3, 3, 2, 1, 3, 1, 0, GameResult::kEsc, ""}},
   };
@@ -358,15 +329,17 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
     const std::string settingsBefore = dir.settingsFile();
     const std::string dayBefore = today();
     PtySession session(SessionOptions{.workDir = dir.path()});
-    startAtMainScreen(session);
-    send(session, "a");
-    send(session, c.activity);
-    if (std::string(c.activity) == "c") send(session, " ");
+    ASSERT_TRUE(pty::atMainScreen(session));
+    ASSERT_TRUE(pty::sendKeys(session, "a"));
+    ASSERT_TRUE(pty::sendKeys(session, c.activity));
+    if (std::string(c.activity) == "c") {
+      ASSERT_TRUE(pty::sendKeys(session, " "));
+    }
     c.play(session);
     if (HasFatalFailure()) return;
     ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
     const std::string timeUsed = session.text(15, 67, 5);  // the board's top line, for a win
-    leaveProgram(session);
+    ASSERT_TRUE(pty::leaveProgram(session));
     const std::string dayAfter = today();
 
     const GameHistory history = decodeHistory(pty::readFileBytes(dir.path() / "HISTORY.CSV"));

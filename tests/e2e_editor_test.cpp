@@ -6,6 +6,7 @@
 
 #include "editor_rig.h"
 #include "pty/pty_session.h"
+#include "pty/steps.h"
 #include "state/settings_file.h"
 
 namespace qz::test {
@@ -33,113 +34,92 @@ struct PlayDir {
   }
 };
 
-void send(PtySession& session, std::string_view keys) {
-  session.type(keys);
-  ASSERT_TRUE(session.waitIdle());
-}
-void press(PtySession& session, VTermKey key) {
-  session.press(key);
-  ASSERT_TRUE(session.waitIdle());
-}
-
-void startAtMainScreen(PtySession& session) {
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-}
-
-void openEditor(PtySession& session) {
-  send(session, "u");
-  ASSERT_EQ(session.text(13, 23, 34), " B - MODIFY NUMBER DEFAULTS       ") << session.screenDump();
-  send(session, "b");
-  ASSERT_EQ(session.text(3, 2, 69), "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ")
-      << session.screenDump();
-}
-
-void leaveProgram(PtySession& session) {
-  press(session, VTERM_KEY_ESCAPE);
-  session.type("y");
-  ASSERT_TRUE(session.waitExit());
-  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
+// From the main menu through the utilities menu into the number-defaults editor.
+testing::AssertionResult openEditor(PtySession& session) {
+  if (auto utilities = pty::sendKeys(session, "u"); !utilities) return utilities;
+  if (auto menu = pty::shows(session, 13, 23, " B - MODIFY NUMBER DEFAULTS       "); !menu) return menu;
+  if (auto editor = pty::sendKeys(session, "b"); !editor) return editor;
+  return pty::shows(session, 3, 2, "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ");
 }
 
 TEST(EndToEndEditor, RangeSavedWithF7IsThereAfterARestart) {
   PlayDir play("N");
   {
     PtySession session(SessionOptions{.workDir = play.dir.path()});
-    startAtMainScreen(session);
-    openEditor(session);
+    ASSERT_TRUE(pty::atMainScreen(session));
+    ASSERT_TRUE(openEditor(session));
     EXPECT_EQ(session.text(6, 32, 2), "12");
-    press(session, VTERM_KEY_TAB);
-    send(session, "9");
+    ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_TAB));
+    ASSERT_TRUE(pty::sendKeys(session, "9"));
     session.pressFunctionKey(7);
     ASSERT_TRUE(session.waitIdle());
     ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << "F7 leads back to the main menu\n"
                                                                     << session.screenDump();
     EXPECT_EQ(play.savedNumber("SV_CADDTO"), 9);
-    leaveProgram(session);
+    ASSERT_TRUE(pty::leaveProgram(session));
   }
   PtySession again(SessionOptions{.workDir = play.dir.path()});
-  startAtMainScreen(again);
-  openEditor(again);
+  ASSERT_TRUE(pty::atMainScreen(again));
+  ASSERT_TRUE(openEditor(again));
   EXPECT_EQ(again.text(6, 32, 2), " 9") << again.screenDump();
-  press(again, VTERM_KEY_ESCAPE);
-  leaveProgram(again);
+  ASSERT_TRUE(pty::sendKey(again, VTERM_KEY_ESCAPE));
+  ASSERT_TRUE(pty::leaveProgram(again));
 }
 
 TEST(EndToEndEditor, EscLeavesTheSettingsFileByteForByte) {
   PlayDir play("N");
   const std::string before = play.settingsFile();
   PtySession session(SessionOptions{.workDir = play.dir.path()});
-  startAtMainScreen(session);
-  openEditor(session);
-  send(session, "3");
-  press(session, VTERM_KEY_TAB);
-  send(session, "7");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(openEditor(session));
+  ASSERT_TRUE(pty::sendKeys(session, "3"));
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_TAB));
+  ASSERT_TRUE(pty::sendKeys(session, "7"));
   session.pressFunctionKey(1);
   ASSERT_TRUE(session.waitIdle());
   EXPECT_EQ(session.text(4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ")
       << "F1 in the editor shows its own help page\n"
       << session.screenDump();
-  send(session, " ");
+  ASSERT_TRUE(pty::sendKeys(session, " "));
   EXPECT_EQ(session.text(6, 32, 2), " 7") << "back in the field being edited\n" << session.screenDump();
-  press(session, VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
   ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
   EXPECT_EQ(play.settingsFile(), before);
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
   EXPECT_EQ(play.settingsFile(), before);
 }
 
 TEST(EndToEndEditor, RefusedToNumberShowsTheMessageInTheRealProgram) {
   PlayDir play("N");
   PtySession session(SessionOptions{.workDir = play.dir.path()});
-  startAtMainScreen(session);
-  openEditor(session);
-  send(session, "8");
-  press(session, VTERM_KEY_TAB);
-  send(session, "4");
-  press(session, VTERM_KEY_ENTER);
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(openEditor(session));
+  ASSERT_TRUE(pty::sendKeys(session, "8"));
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_TAB));
+  ASSERT_TRUE(pty::sendKeys(session, "4"));
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
   EXPECT_EQ(session.text(6, 50, 20), "THE \"TO\" NUMBER MUST") << session.screenDump();
   EXPECT_EQ(session.text(8, 50, 20), "   \"FROM\" NUMBER.   ");
-  send(session, " ");
+  ASSERT_TRUE(pty::sendKeys(session, " "));
   EXPECT_EQ(session.text(6, 50, 20), std::string(20, ' ')) << "the form is back\n" << session.screenDump();
   EXPECT_EQ(session.text(6, 32, 2), " 4") << "the refused value stays in its field";
-  press(session, VTERM_KEY_ESCAPE);
-  leaveProgram(session);
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndEditor, SupportPageThenBackToTheMainMenu) {
   PlayDir play("N");
   PtySession session(SessionOptions{.workDir = play.dir.path()});
-  startAtMainScreen(session);
-  send(session, "u");
-  send(session, "a");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "u"));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
   EXPECT_EQ(session.text(4, 11, 57), "                 FENWORTHINGTONCO                        ")
       << session.screenDump();
   EXPECT_EQ(session.text(18, 11, 57), " specific needs.                                         ");
   EXPECT_EQ(session.text(21, 25, 29), " Press any key to continue...");
-  send(session, " ");
+  ASSERT_TRUE(pty::sendKeys(session, " "));
   EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-  leaveProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndEditor, ManualPrintedToADevicePathArrivesByteForByte) {
@@ -149,16 +129,16 @@ TEST(EndToEndEditor, ManualPrintedToADevicePathArrivesByteForByte) {
   const fs::path device = play.dir.path() / "lp0";
   writeBytes(device, "");
   PtySession session(SessionOptions{.workDir = play.dir.path(), .environment = {"QUIZL_PRINTER=" + device.string()}});
-  startAtMainScreen(session);
-  send(session, "u");
-  send(session, "a");
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "u"));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
   ASSERT_EQ(session.text(15, 27, 39), "WOULD YOU LIKE TO PRINT THE MANUAL? [N]") << session.screenDump();
-  send(session, "y");
+  ASSERT_TRUE(pty::sendKeys(session, "y"));
   EXPECT_EQ(session.text(4, 11, 57), "                 FENWORTHINGTONCO                        ")
       << session.screenDump();
   EXPECT_EQ(fileBytes(device), manual + "\f\r");
-  send(session, " ");
-  leaveProgram(session);
+  ASSERT_TRUE(pty::sendKeys(session, " "));
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pty/pty_session.h"
+#include "support/temp_dir.h"
 #include "state/game_history.h"
 #include "support/unprivileged.h"
 
@@ -37,14 +38,10 @@ std::string quoted(const std::string& word) {
 class ReportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    base = fs::temp_directory_path() / ("qz-report-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
     dir = base / "games";
     fs::create_directories(dir);
     fs::create_directories(base / "output");
   }
-  void TearDown() override { fs::remove_all(base); }
 
   // Runs the program in `where` with the arguments and environment, input from /dev/null;
   // the output is caught outside the directories under test.
@@ -68,7 +65,9 @@ class ReportCommand : public ::testing::Test {
 
   void writeRecord(const std::string& bytes) { std::ofstream(dir / "history.csv", std::ios::binary) << bytes; }
 
-  fs::path base, dir;
+  test::TempDir scratch{"qz-report"};
+  const fs::path& base = scratch.path();
+  fs::path dir;
 };
 
 const std::string kRecord =

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "pty/pty_session.h"
+#include "pty/steps.h"
+#include "support/temp_dir.h"
 
 namespace qz {
 namespace {
@@ -94,42 +96,9 @@ std::string firstRunFile(const std::string& mono, const std::string& print) {
   return file + '\x1A';
 }
 
-// Goes through the first run: display choice (colour terminals only), printer, hint.
-void firstRun(PtySession& session, const char* display, const char* printer) {
-  ASSERT_TRUE(session.waitIdle());
-  if (display) {
-    ASSERT_EQ(session.text(2, 6, 23), "I have detected a color") << session.screenDump();
-    session.type(display);
-    ASSERT_TRUE(session.waitIdle());
-  }
-  ASSERT_EQ(session.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ") << session.screenDump();
-  session.type(printer);
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(session.text(7, 32, 12), "HELPFUL HINT") << session.screenDump();
-  session.type(" ");
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
-}
-
-// Leaves through the exit question and checks the end of a normal run.
-void exitProgram(PtySession& session) {
-  session.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_EQ(session.text(11, 12, 30), "ARE YOU SURE YOU WANT TO EXIT ") << session.screenDump();
-  session.type("y");
-  ASSERT_TRUE(session.waitExit());
-  EXPECT_EQ(session.exitStatus(), 0) << session.errorOutput();
-  EXPECT_TRUE(session.errorOutput().empty()) << session.errorOutput();
-  EXPECT_TRUE(session.echoOn());
-  EXPECT_TRUE(session.canonicalOn());
-  EXPECT_FALSE(session.alternateScreen());
-  EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.screenText().find_first_not_of(" \n"), std::string::npos) << session.screenDump();
-}
-
 TEST(EndToEndShell, FirstRunOnAColourTerminalThenTheMainScreenAndTheFileItWrote) {
   PtySession session(on("xterm-256color"));
-  firstRun(session, "l", "n");
+  ASSERT_TRUE(pty::firstRun(session, "l", "n"));
 
   const pty::ScreenCell title = session.cell(2, 27);
   EXPECT_EQ(title.fg, kBrightCyan) << session.screenDump();
@@ -145,16 +114,16 @@ TEST(EndToEndShell, FirstRunOnAColourTerminalThenTheMainScreenAndTheFileItWrote)
   EXPECT_FALSE(session.cursorVisible());
 
   EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("N", "N"));
-  exitProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndShell, FirstRunOnAMonochromeTerminalShadesTheBackground) {
   PtySession session(on("xterm-mono"));
-  firstRun(session, nullptr, "y");
+  ASSERT_TRUE(pty::firstRun(session, nullptr, "y"));
   EXPECT_EQ(session.cell(0, 0).code, kShade);
   EXPECT_EQ(session.cell(10, 79).code, kShade);
   EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("Y", "Y"));
-  exitProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndShell, EscAtTheDisplayChoiceWritesNothing) {
@@ -169,14 +138,13 @@ TEST(EndToEndShell, EscAtTheDisplayChoiceWritesNothing) {
 }
 
 TEST(EndToEndShell, SecondStartLoadsTheFileAndGoesStraightToTheMainScreen) {
-  const fs::path dir = fs::temp_directory_path() / ("qz_e2e_shell_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directory(dir);
+  test::TempDir scratch{"qz-e2e-shell"};
+  const fs::path& dir = scratch.path();
   {
     PtySession first(on("xterm-256color", dir));
-    firstRun(first, "R", "n");
+    ASSERT_TRUE(pty::firstRun(first, "R", "n"));
     EXPECT_EQ(first.cell(0, 0).code, kShade) << "monochrome chosen on a colour terminal";
-    exitProgram(first);
+    ASSERT_TRUE(pty::leaveProgram(first));
   }
   fs::rename(dir / "SYS.CFG", dir / "sys.cfg");
   {
@@ -184,15 +152,14 @@ TEST(EndToEndShell, SecondStartLoadsTheFileAndGoesStraightToTheMainScreen) {
     ASSERT_TRUE(second.waitIdle());
     EXPECT_EQ(second.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << second.screenDump();
     EXPECT_EQ(second.cell(0, 0).code, kShade);
-    exitProgram(second);
+    ASSERT_TRUE(pty::leaveProgram(second));
   }
   EXPECT_EQ(pty::readFileBytes(dir / "sys.cfg"), firstRunFile("Y", "N"));
-  fs::remove_all(dir);
 }
 
 TEST(EndToEndShell, F1OnTheMainMenuAndTheActivityMenuShowsItsPageAndGivesTheScreenBack) {
   PtySession session(on("xterm-256color"));
-  firstRun(session, "L", "N");
+  ASSERT_TRUE(pty::firstRun(session, "L", "N"));
   session.press(VTERM_KEY_DOWN);
   ASSERT_TRUE(session.waitIdle());
   const std::vector<std::string> mainScreen = snapshot(session);
@@ -220,12 +187,12 @@ TEST(EndToEndShell, F1OnTheMainMenuAndTheActivityMenuShowsItsPageAndGivesTheScre
   ASSERT_TRUE(session.waitIdle());
   EXPECT_EQ(session.text(5, 27, 23), " B - SUBTRACTION       ") << "main screen again";
   EXPECT_EQ(session.cell(5, 28).fg, kYellow) << "opens on the operation chosen last";
-  exitProgram(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 TEST(EndToEndShell, SettingsFileThatIsADirectoryFailsTheFirstSaveAndQuitEndsWithStatus1) {
-  const fs::path dir = fs::temp_directory_path() / ("qz_e2e_shell_dir_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  test::TempDir scratch{"qz-e2e-shell-dir"};
+  const fs::path& dir = scratch.path();
   fs::create_directories(dir / "SYS.CFG");
   {
     PtySession session(on("xterm-256color", dir));
@@ -245,7 +212,6 @@ TEST(EndToEndShell, SettingsFileThatIsADirectoryFailsTheFirstSaveAndQuitEndsWith
     EXPECT_NE(errors.find("Called from QUIZL("), std::string::npos) << errors;
     EXPECT_TRUE(session.echoOn());
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

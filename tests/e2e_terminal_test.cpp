@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "pty/pty_session.h"
+#include "pty/steps.h"
 
 namespace qz {
 namespace {
@@ -62,26 +63,14 @@ bool settingsWritten(const PtySession& session) {
   return std::filesystem::is_regular_file(session.workDir() / "SYS.CFG");
 }
 
-// Printer question "N", then past the hint screen to the main menu.
-void answerFirstRun(PtySession& session) {
-  session.type("n");
-  ASSERT_TRUE(session.waitIdle());
-  EXPECT_NE(session.screenText().find("HELPFUL HINT"), std::string::npos) << session.screenDump();
-  EXPECT_TRUE(settingsWritten(session));
-  session.type(" ");
-  ASSERT_TRUE(session.waitIdle());
-  ASSERT_NE(session.screenText().find("LAST 5 WINNERS"), std::string::npos) << session.screenDump();
-}
-
-// Esc on the main menu and "Y" to the exit question.
-void leaveFromMainMenu(PtySession& session) {
-  session.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(session.waitIdle());
-  session.type("y");
-  ASSERT_TRUE(session.waitExit());
-  EXPECT_EQ(session.exitStatus(), 0);
-  EXPECT_EQ(session.errorOutput(), "");
-  expectTerminalRestored(session);
+// Printer question "N", then past the hint screen, the settings written, to the main menu.
+testing::AssertionResult answerFirstRun(PtySession& session) {
+  if (auto answered = pty::sendKeys(session, "n"); !answered) return answered;
+  if (session.screenText().find("HELPFUL HINT") == std::string::npos) return session.failure("no hint screen");
+  if (!settingsWritten(session)) return session.failure("no SYS.CFG after the first run's questions");
+  if (auto past = pty::sendKeys(session, " "); !past) return past;
+  if (session.screenText().find("LAST 5 WINNERS") == std::string::npos) return session.failure("no main screen");
+  return testing::AssertionSuccess();
 }
 
 TEST(EndToEndTerminal, ColourTerminalFirstRunToTheMainMenuAndOut) {
@@ -108,10 +97,10 @@ TEST(EndToEndTerminal, ColourTerminalFirstRunToTheMainMenuAndOut) {
 
   session.type("l");
   ASSERT_TRUE(session.waitIdle());
-  answerFirstRun(session);
+  ASSERT_TRUE(answerFirstRun(session));
   EXPECT_FALSE(session.cursorVisible());
   EXPECT_TRUE(cellsIn(session, 0, 0, 0, 79, blankBrightWhiteOnBlue));
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 // A terminal without colours, and a colour terminal whose user asked for none.
@@ -124,9 +113,9 @@ TEST_P(MonochromeTerminal, FirstRunOnTheShadeBackground) {
   EXPECT_TRUE(cellsIn(session, 3, 0, 21, 14, reversedShade));
   EXPECT_EQ(session.cell(3, 15).text, "╔");
   EXPECT_NE(session.rowText(4).find("DO YOU HAVE A PRINTER CONNECTED (Y/N)?"), std::string::npos);
-  answerFirstRun(session);
+  ASSERT_TRUE(answerFirstRun(session));
   EXPECT_TRUE(cellsIn(session, 0, 0, 0, 79, reversedShade));
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEndTerminal, MonochromeTerminal,

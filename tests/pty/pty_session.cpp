@@ -40,12 +40,6 @@ SteadyClock::time_point deadlineAfter(double seconds) {
   return SteadyClock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
 }
 
-std::filesystem::path makeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quizl-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -92,8 +86,7 @@ PtySession::PtySession(SessionOptions options) {
   vterm_screen_reset(screen_, 1);
   workDir_ = options.workDir;
   if (workDir_.empty()) {
-    workDir_ = makeTempDir();
-    ownWorkDir_ = true;
+    workDir_ = ownWorkDir_.emplace("quizl-e2e").path();
   }
   start(options);
 }
@@ -106,8 +99,6 @@ PtySession::~PtySession() {
   if (master_ >= 0) close(master_);
   if (stderrPipe_ >= 0) close(stderrPipe_);
   vterm_free(vt_);
-  std::error_code ignored;
-  if (ownWorkDir_) std::filesystem::remove_all(workDir_, ignored);
 }
 
 std::vector<std::string> PtySession::childEnvironment(const SessionOptions& options) const {

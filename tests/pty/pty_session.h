@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace qz::pty {
 
@@ -87,6 +90,9 @@ class PtySession {
   int idleMarkers() const { return markers_; }
   const std::filesystem::path& workDir() const { return workDir_; }
 
+  // A failed check with what was expected, the exit status, the error output and the screen.
+  testing::AssertionResult failure(std::string_view what) const;
+
  private:
   void start(const SessionOptions& options);
   std::vector<std::string> childEnvironment(const SessionOptions& options) const;
@@ -94,7 +100,6 @@ class PtySession {
   void takeOutput(const char* bytes, std::size_t length);
   void flushKeys();
   void reap(bool wait);
-  testing::AssertionResult failure(std::string_view what) const;
   static void onKeyboardOutput(const char* bytes, std::size_t length, void* self);
   static int onTermProp(VTermProp prop, VTermValue* value, void* self);
 
@@ -105,7 +110,7 @@ class PtySession {
   pid_t pid_ = -1;
   int exitStatus_ = -1;
   bool outputEnded_ = false;
-  bool ownWorkDir_ = false;
+  std::optional<test::TempDir> ownWorkDir_;  // the fresh directory made when none was given
   std::filesystem::path workDir_;
   std::string pendingKeys_;
   std::string stderr_;
