@@ -32,35 +32,8 @@
 namespace qz {
 namespace {
 
-// Codes this backend gives to keys that a terminal type does not name itself.
-constexpr int kOwnCtrlLeft = 0x1001;
-constexpr int kOwnCtrlRight = 0x1002;
-constexpr int kOwnCtrlHome = 0x1003;
-constexpr int kOwnCtrlBackspace = 0x1004;
-
 constexpr std::string_view kIdleMarker = "\033]777;idle\007";
 constexpr int kEscDelayMs = 25;
-
-// Whether the program holds the terminal (its modes changed, its screen drawn on).
-volatile std::sig_atomic_t g_terminalTaken = 0;
-// Set by SIGWINCH; the key reader looks at the terminal's size again.
-volatile std::sig_atomic_t g_resized = 0;
-// What the signal handlers need to give the terminal back and take it again, kept ready
-// (they may only write and set modes): the terminal's own modes and the program's, the
-// bytes that start the program's use of the screen and the bytes that end it.
-int g_outputFd = -1;
-int g_inputFd = -1;
-termios g_userModes{};
-termios g_programModes{};
-char g_enterBytes[128];
-std::size_t g_enterLength = 0;
-char g_leaveBytes[256];
-std::size_t g_leaveLength = 0;
-
-void keepBytes(char* buffer, std::size_t capacity, std::size_t& length, const std::string& bytes) {
-  length = std::min(bytes.size(), capacity);
-  std::memcpy(buffer, bytes.data(), length);
-}
 
 // The program's modes: every key as it is typed, nothing echoed, no signal keys, no flow
 // control and no translation of Return or of a newline (curses' raw, noecho and nonl),
@@ -72,62 +45,6 @@ termios programModes(termios modes) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
-}
-
-void enterProgramMode() {
-  tcsetattr(g_inputFd, TCSADRAIN, &g_programModes);
-  writeAll(g_outputFd, {g_enterBytes, g_enterLength});
-  g_terminalTaken = 1;
-}
-
-// Gives the terminal back; safe in a signal handler and when already done.
-void giveTerminalBack() {
-  if (!g_terminalTaken) return;
-  g_terminalTaken = 0;
-  writeAll(g_outputFd, {g_leaveBytes, g_leaveLength});
-  tcsetattr(g_inputFd, TCSADRAIN, &g_userModes);
-}
-
-// Suspension by SIGTSTP from outside (Ctrl+Z is only a key here): the terminal is given
-// back, the process stops, and once continued it takes the terminal again; the key
-// reader then draws the whole screen anew.
-volatile std::sig_atomic_t g_resumed = 0;
-
-void handleSuspension();
-
-void onSuspend(int) {
-  const bool taken = g_terminalTaken != 0;
-  giveTerminalBack();
-  std::signal(SIGTSTP, SIG_DFL);
-  sigset_t suspend;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
-  std::raise(SIGTSTP);  // stops here until SIGCONT
-  sigprocmask(SIG_BLOCK, &suspend, nullptr);
-  handleSuspension();
-  if (!taken) return;
-  enterProgramMode();
-  g_resumed = 1;
-}
-
-void handleSuspension() {
-  struct sigaction action {};
-  action.sa_handler = onSuspend;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);
-}
-
-void onWindowChange(int) { g_resized = 1; }
-
-// Takes SIGWINCH before curses starts, so curses leaves it alone: curses never learns the
-// terminal's size and keeps its windows at 1 x 1, as it only reads keys here.
-void catchWindowChanges() {
-  struct sigaction action {};
-  action.sa_handler = onWindowChange;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, nullptr);
 }
 
 int envNumber(const char* name) {
@@ -185,33 +102,6 @@ bool utf8Locale() {
   return codeset == "UTF-8" || codeset == "utf8";
 }
 
-// The code a terminfo string capability's key sequence is bound to, binding it to
-// `ownCode` when curses has no code for it; `fallback` (the xterm sequence) is bound too.
-int bindKey(const char* capability, const char* fallback, int ownCode) {
-  int code = 0;
-  char* sequence = tigetstr(capability);
-  bool known = sequence != nullptr && sequence != reinterpret_cast<char*>(-1) && *sequence != '\0';
-  if (known) code = key_defined(sequence);
-  if (code <= 0) code = ownCode;
-  if (known) define_key(sequence, code);
-  define_key(fallback, code);
-  return code;
-}
-
-// Home, End and the arrows as other terminals (and tmux) send them, in both cursor-key
-// modes: a terminal that ignores the keypad-transmit mode still sends the normal ones.
-void bindKeyVariants() {
-  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
-  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
-  const int arrows[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};
-  for (int i = 0; i < 4; ++i) {
-    const char normal[] = {'\033', '[', static_cast<char>('A' + i), '\0'};
-    const char application[] = {'\033', 'O', static_cast<char>('A' + i), '\0'};
-    define_key(normal, arrows[i]);
-    define_key(application, arrows[i]);
-  }
-}
-
 // Holds back the signals that end a key wait (resize, stop and suspend requests) while
 // it lives, so that one arriving between the look at the input and the wait is not
 // missed: the wait (ppoll) lets them in atomically.
@@ -241,8 +131,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   nowhere_.reset(std::fopen("/dev/null", "w"));
   if (!nowhere_) throw std::runtime_error(std::string("cannot open /dev/null: ") + std::strerror(errno));
   installTerminalGuard(giveTerminalBack);
-  catchWindowChanges();
-  handleSuspension();
+  catchSuspensionAndResize();
   screen_ = startCursesQuiet(terminalType, nowhere_.get(), in);
   if (screen_ == nullptr) {
     const char* type = terminalType ? terminalType : std::getenv("TERM");
@@ -255,7 +144,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
   meta(keyboard_, TRUE);  // bytes above 127 come whole
   set_escdelay(kEscDelayMs);
   wtimeout(keyboard_, 0);  // readKey waits with poll(); curses only takes what is there
-  findExtendedKeys();
+  extended_ = bindExtendedKeys();
   termios userModes{};
   if (tcgetattr(inputFd_, &userModes) != 0)
     throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
@@ -265,7 +154,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in, const char* termin
     throw std::runtime_error(std::string("the terminal type \"") + termname() + "\" cannot place the cursor");
   colours_ = caps.palette != Palette::kMonochrome;
   writer_.emplace(std::move(caps));
-  takeTerminal(userModes, modes);
+  startSession(userModes, modes);
   measureSize();
   tooSmall_ = rows_ < kRows || cols_ < kCols;
   if (tooSmall_) showSizeNotice();
@@ -280,24 +169,10 @@ CursesTerminal::~CursesTerminal() {
 
 // Sets the program's modes and starts its use of the screen, keeping what the signal
 // handlers need to give the terminal back.
-void CursesTerminal::takeTerminal(const termios& userModes, const termios& programModes) {
-  g_outputFd = outputFd_;
-  g_inputFd = inputFd_;
-  g_userModes = userModes;
-  g_programModes = programModes;
-  keepBytes(g_enterBytes, sizeof g_enterBytes, g_enterLength, enterSequence());
-  keepBytes(g_leaveBytes, sizeof g_leaveBytes, g_leaveLength, leaveSequence(writer_->restoreSequence()));
-  enterProgramMode();
+void CursesTerminal::startSession(const termios& userModes, const termios& programModes) {
+  takeTerminal(TerminalSession{inputFd_, outputFd_, userModes, programModes, enterSequence(),
+                               leaveSequence(writer_->restoreSequence())});
   active_ = true;
-}
-
-void CursesTerminal::findExtendedKeys() {
-  extended_.ctrlLeft = bindKey("kLFT5", "\033[1;5D", kOwnCtrlLeft);
-  extended_.ctrlRight = bindKey("kRIT5", "\033[1;5C", kOwnCtrlRight);
-  extended_.ctrlHome = bindKey("kHOM5", "\033[1;5H", kOwnCtrlHome);
-  extended_.ctrlBackspace = kOwnCtrlBackspace;
-  define_key("\033[127;5u", kOwnCtrlBackspace);
-  bindKeyVariants();
 }
 
 void CursesTerminal::shutdown() {
@@ -320,12 +195,11 @@ void CursesTerminal::present(const CellGrid& grid, bool cursorShown, int row, in
   cursorRow_ = row;
   cursorCol_ = col;
   if (!active_) return;
-  if (g_resumed) redrawAfterSuspension();
+  if (takeResumed()) redrawAfterSuspension();
   else if (!tooSmall_) draw();  // drawn whole once the terminal is big enough
 }
 
 void CursesTerminal::redrawAfterSuspension() {
-  g_resumed = 0;
   idleAnnounced_ = false;
   writer_->forgetTerminal(rows_, cols_);
   if (tooSmall_) showSizeNotice();
@@ -340,8 +214,8 @@ int CursesTerminal::readKey(double timeoutSeconds) {
   SignalsHeld held;
   for (;;) {
     stopIfSignalled();
-    if (g_resumed) redrawAfterSuspension();
-    if (g_resized) onResize();
+    if (takeResumed()) redrawAfterSuspension();
+    if (takeResized()) onResize();
     int read = wgetch(keyboard_);
     if (read != ERR) {
       idleAnnounced_ = false;
@@ -431,7 +305,6 @@ void CursesTerminal::measureSize() {
 }
 
 void CursesTerminal::onResize() {
-  g_resized = 0;
   idleAnnounced_ = false;
   measureSize();
   tooSmall_ = rows_ < kRows || cols_ < kCols;

@@ -49,8 +49,7 @@ class CursesTerminal : public Terminal {
   void shutdown() override;
 
  private:
-  void takeTerminal(const termios& userModes, const termios& programModes);
-  void findExtendedKeys();
+  void startSession(const termios& userModes, const termios& programModes);
   void send(std::string_view bytes) const;
   void draw();
   void redrawAfterSuspension();

@@ -1,4 +1,5 @@
-// Key decoding without a terminal: curses codes and characters to key codes.
+// Key decoding: curses codes and characters to key codes, and the key sequences bound to
+// curses codes at start-up.
 #include "machine/key_map.h"
 
 #include <curses.h>
@@ -10,6 +11,39 @@
 
 namespace qz {
 namespace {
+
+// Codes this backend gives to keys that a terminal type does not name itself.
+constexpr int kOwnCtrlLeft = 0x1001;
+constexpr int kOwnCtrlRight = 0x1002;
+constexpr int kOwnCtrlHome = 0x1003;
+constexpr int kOwnCtrlBackspace = 0x1004;
+
+// The code a terminfo string capability's key sequence is bound to, binding it to
+// `ownCode` when curses has no code for it; `fallback` (the xterm sequence) is bound too.
+int bindKey(const char* capability, const char* fallback, int ownCode) {
+  int code = 0;
+  char* sequence = tigetstr(capability);
+  bool known = sequence != nullptr && sequence != reinterpret_cast<char*>(-1) && *sequence != '\0';
+  if (known) code = key_defined(sequence);
+  if (code <= 0) code = ownCode;
+  if (known) define_key(sequence, code);
+  define_key(fallback, code);
+  return code;
+}
+
+// Home, End and the arrows as other terminals (and tmux) send them, in both cursor-key
+// modes: a terminal that ignores the keypad-transmit mode still sends the normal ones.
+void bindKeyVariants() {
+  for (const char* home : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) define_key(home, KEY_HOME);
+  for (const char* end : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) define_key(end, KEY_END);
+  const int arrows[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};
+  for (int i = 0; i < 4; ++i) {
+    const char normal[] = {'\033', '[', static_cast<char>('A' + i), '\0'};
+    const char application[] = {'\033', 'O', static_cast<char>('A' + i), '\0'};
+    define_key(normal, arrows[i]);
+    define_key(application, arrows[i]);
+  }
+}
 
 // F2-F10 give the classic codes -1..-9 (so F7 is -6), F11 and F12 -40 and -41.
 int functionKey(int number) {
@@ -81,6 +115,17 @@ std::optional<char32_t> TypedText::add(unsigned char byte) {
 void TypedText::reset() {
   state_ = {};
   pending_ = false;
+}
+
+ExtendedKeyCodes bindExtendedKeys() {
+  ExtendedKeyCodes extended;
+  extended.ctrlLeft = bindKey("kLFT5", "\033[1;5D", kOwnCtrlLeft);
+  extended.ctrlRight = bindKey("kRIT5", "\033[1;5C", kOwnCtrlRight);
+  extended.ctrlHome = bindKey("kHOM5", "\033[1;5H", kOwnCtrlHome);
+  extended.ctrlBackspace = kOwnCtrlBackspace;
+  define_key("\033[127;5u", kOwnCtrlBackspace);
+  bindKeyVariants();
+  return extended;
 }
 
 }  // namespace qz

@@ -14,6 +14,11 @@ struct ExtendedKeyCodes {
   int ctrlBackspace = -1;
 };
 
+// Binds the key sequences of the current terminal type that curses does not know by itself
+// (Ctrl+Left, Ctrl+Right, Ctrl+Home, Ctrl+Backspace; Home, End and the arrows as other
+// terminals send them) and gives the codes found. Needs curses started on the terminal.
+ExtendedKeyCodes bindExtendedKeys();
+
 // The key code of a curses function-key code (KEY_UP, KEY_F(1), ...); 0 for keys the
 // program has no code for.
 int keyFromCursesCode(int cursesCode, const ExtendedKeyCodes& extended);
