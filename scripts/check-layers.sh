@@ -6,9 +6,14 @@ cd "$(dirname "$0")/.."
 
 # The core layers, lowest first; a file may include headers of its own layer and those below.
 core=(console state toolkit drill screens)
-# The machine stands on the console alone; main (app/) may include anything.
-declare -A allowed=([machine]="console machine")
+# The progress report stands on the console and the state; the machine on the console
+# alone; the browser edition (web/) on the core and the machine's POSIX files; main (app/)
+# may include anything.
+declare -A allowed=([machine]="console machine" [report]="console state report"
+                    [web]="${core[*]} machine web")
 for ((i = 0; i < ${#core[@]}; i++)); do allowed[${core[i]}]="${core[*]:0:i+1}"; done
+# Front ends are no part of the core: they may include system headers.
+front_ends=" machine web "
 # The progress report, part of the core, stands on the program state beside the toolkit.
 allowed[report]="console state report"
 # System headers the core must do without: its machine services come through interfaces.
@@ -26,7 +31,7 @@ for layer in "${!allowed[@]}"; do
       status=1
     fi
   done < <(grep -rHE '^\s*#\s*include\s*"' --include='*.h' --include='*.cpp' "$layer" || true)
-  if [[ $layer != machine ]]; then
+  if [[ $front_ends != *" $layer "* ]]; then
     while IFS= read -r hit; do
       echo "machine header in the core: $hit"
       status=1
