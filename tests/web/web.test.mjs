@@ -38,12 +38,12 @@ after(async () => {
 });
 
 // A page in a browser context of its own: empty storage, as on a first visit.
-async function freshPage(viewport) {
+async function freshPage(viewport, query = "") {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   if (viewport) await page.setViewport(viewport);
   const driver = new Driver(page);
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await driver.waitIdle(0);
   return driver;
 }
@@ -122,6 +122,15 @@ describe("first run and the main screen", () => {
     const box = await driver.page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
     assert.ok(box[0] <= 800 && box[1] <= 480 && Math.abs(box[0] / box[1] - 4 / 3) < 0.02, `screen box ${box}`);
     assert.deepEqual(driver.errors, []);
+  });
+
+  test("on a monochrome display (?display=mono) the first run asks only for the printer and the screen is shaded", async () => {
+    const driver = await freshPage(undefined, "?display=mono");
+    assert.equal(await driver.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ", await driver.screenDump());
+    await keys(driver, ["n", " "]);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    assert.equal(await driver.text(0, 0, 1), SHADE);
+    assert.equal(await driver.text(10, 79, 1), SHADE);
   });
 
   test("F1 on the main menu shows its help page with the help tone (silent when muted); a key or the touch Esc key gives the screen back", async () => {
