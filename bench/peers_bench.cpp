@@ -1,8 +1,10 @@
 // quizl beside two menu programs users know, dialog (ncurses) and whiptail (newt), each
 // showing a five-entry menu in an 80x25 pseudo-terminal: bytes to draw the first screen and
-// to move the highlight once, CPU per key press and from exec to the first screen, and peak
-// resident memory. Every program starts through this binary in launcher mode, which stops
-// itself just before exec so that the CPU it spent so far can be taken off.
+// to move the highlight once, CPU per key press with the keys of every program paced alike
+// (2 ms and 30 ms apart), CPU from exec to the first screen, and peak resident memory on
+// the same work (the menu and 20 moves). Every program starts through this binary in
+// launcher mode, which stops itself just before exec so that the CPU it spent so far can
+// be taken off.
 #include <signal.h>
 #include <unistd.h>
 
@@ -35,6 +37,9 @@ constexpr char kArgSeparator = '\x1f';
 constexpr std::size_t kIdleMarkerBytes = 11;  // ESC ] 777;idle BEL, sent by quizl under test
 constexpr int kKeyBatches = 7;
 constexpr int kKeysPerBatch = 36;  // a multiple of six: each batch ends where it began
+constexpr double kKeyPaces[] = {0.002, 0.030};  // seconds from one key to the next
+constexpr double kQuietAfterBatch = 0.1;         // no output for this long: the batch is done
+constexpr int kMemoryMoves = 20;
 constexpr int kStartRuns = 5;
 
 [[noreturn]] void launch(const std::string& command) {
@@ -154,6 +159,16 @@ class Run {
   // Bytes the program wrote to the terminal, less quizl's idle markers.
   std::size_t bytes() const { return session_->bytesRead() - kIdleMarkerBytes * session_->idleMarkers(); }
 
+  // Reads what the program writes until `seconds` from now.
+  void readFor(double seconds) {
+    auto until = Steady::now() + std::chrono::duration<double>(seconds);
+    // Reading the terminal is the harness's job; a text that never shows makes it read for a while.
+    while (Steady::now() < until)
+      (void)session_->waitForText("\x01", std::chrono::duration<double>(until - Steady::now()).count());
+  }
+  // Until no byte has come for a while, whatever the program (after a batch of keys).
+  bool quietAfterKeys() { return quiet(kQuietAfterBatch, false); }
+
   // Until the program has finished drawing after a start or a key.
   bool settle(bool afterKey) {
     if (program_.idleMarkers) {
@@ -197,7 +212,7 @@ class Run {
 
 struct Figures {
   std::optional<double> firstScreenBytes, firstScreenBound, moveBytes, moveBound;
-  std::optional<double> cpuPerKey, startCpu, startWall, peakKilobytes;
+  std::optional<double> cpuPerKeyFast, cpuPerKeySlow, startCpu, startWall, peakKilobytes, sessionPeakKilobytes;
   std::string notes;
 };
 
@@ -225,21 +240,25 @@ void measureMenu(const Program& program, const fs::path& workDir, Figures& out) 
   out.moveBytes = static_cast<double>(run.bytes() - before);
   out.moveBound = static_cast<double>(lowerBound(first, snapshot(session)));
 
-  // Batches of presses; the median batch keeps a busy moment of the machine out of the figure.
-  std::vector<double> perKey;
-  for (int batch = 0; batch < kKeyBatches; ++batch) {
-    double cpu = run.cpuSinceExec();
-    for (int i = 0; i < kKeysPerBatch; ++i) {
-      // From the second entry: three down, three up, and so on; every press moves the highlight.
-      session.press(i % 6 < 3 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-      if (!run.settle(true)) {
-        out.notes += program.name + ": a key press got no answer. ";
+  // Batches of presses at a fixed pace, the same for every program, each batch read until
+  // the program is quiet; the median batch keeps a busy moment of the machine out of the figure.
+  for (double pace : kKeyPaces) {
+    std::vector<double> perKey;
+    for (int batch = 0; batch < kKeyBatches; ++batch) {
+      double cpu = run.cpuSinceExec();
+      for (int i = 0; i < kKeysPerBatch; ++i) {
+        // From the second entry: three down, three up, and so on; every press moves the highlight.
+        session.press(i % 6 < 3 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
+        run.readFor(pace);
+      }
+      if (!run.quietAfterKeys()) {
+        out.notes += program.name + ": no quiet after a batch of keys. ";
         return;
       }
+      perKey.push_back((run.cpuSinceExec() - cpu) / kKeysPerBatch);
     }
-    perKey.push_back((run.cpuSinceExec() - cpu) / kKeysPerBatch);
+    (pace < 0.01 ? out.cpuPerKeyFast : out.cpuPerKeySlow) = median(perKey);
   }
-  out.cpuPerKey = median(perKey);
   session.press(VTERM_KEY_ENTER);
 }
 
@@ -255,11 +274,12 @@ void measureStart(const Program& program, const fs::path& workDir, Figures& out)
   out.startWall = median(wall);
 }
 
-// The peers' session: the menu and a few highlight moves; the peak is read before it ends.
-void measurePeerMemory(const Program& program, const fs::path& workDir, Figures& out) {
+// The same work for every program: the menu and 20 highlight moves; the peak is read
+// before it ends.
+void measureMenuMemory(const Program& program, const fs::path& workDir, Figures& out) {
   Run run(program, workDir);
   if (!run.settle(false)) return;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kMemoryMoves; ++i) {
     run.session().press(i % 8 < 4 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
     if (!run.settle(true)) return;
   }
@@ -335,7 +355,7 @@ void measureQuizlSession(const Program& quizl, Figures& out) {
     Script script(run, out.notes);
     if (run.settle(false) && firstRun(script) && prizeGame(script, run) && editor(script) &&
         script.key(VTERM_KEY_ESCAPE, "Esc on the main menu"))
-      out.peakKilobytes = static_cast<double>(run.peakKilobytes());
+      out.sessionPeakKilobytes = static_cast<double>(run.peakKilobytes());
     run.session().type("Y");
     (void)run.session().waitExit();
   }
@@ -413,10 +433,8 @@ int main() {
     fs::path dir = i == 0 ? *prepared : peersDir;
     measureMenu(program, dir, figures[i]);
     measureStart(program, dir, figures[i]);
-    if (i == 0)
-      measureQuizlSession(program, figures[i]);
-    else
-      measurePeerMemory(program, dir, figures[i]);
+    measureMenuMemory(program, dir, figures[i]);
+    if (i == 0) measureQuizlSession(program, figures[i]);
   }
   if (prepared) fs::remove_all(*prepared);
   fs::remove_all(peersDir);
@@ -427,23 +445,29 @@ int main() {
   printRow("  lower bound: bytes", figures, &Figures::firstScreenBound, 1, 0);
   printRow("one highlight move (Down): bytes", figures, &Figures::moveBytes, 1, 0);
   printRow("  lower bound: bytes", figures, &Figures::moveBound, 1, 0);
-  printRow("CPU per key press on the menu: us", figures, &Figures::cpuPerKey, 1e6, 0);
+  printRow("CPU per key press, keys 2 ms apart: us", figures, &Figures::cpuPerKeyFast, 1e6, 0);
+  printRow("CPU per key press, keys 30 ms apart: us", figures, &Figures::cpuPerKeySlow, 1e6, 0);
   printRow("CPU exec to first menu screen: ms", figures, &Figures::startCpu, 1e3, 2);
   printRow("wall exec to first menu screen: ms", figures, &Figures::startWall, 1e3, 1);
-  printRow("peak resident memory of a session: KiB", figures, &Figures::peakKilobytes, 1, 0);
+  printRow("peak memory, menu and 20 moves: KiB", figures, &Figures::peakKilobytes, 1, 0);
+  printRow("peak memory, quizl's whole session: KiB", figures, &Figures::sessionPeakKilobytes, 1, 0);
 
   std::optional<double> moveRatio = ratio(figures[0].moveBytes, figures[0].moveBound);
   std::printf("\nquizl goals:\n");
   std::printf("  fewer bytes per highlight move than both peers: %s\n", below(figures, &Figures::moveBytes) ? "yes" : "no");
   std::printf("  highlight move within 1.5x of its lower bound:  %s (%sx)\n",
               moveRatio && *moveRatio <= 1.5 ? "yes" : "no", shown(moveRatio, 1, 2).c_str());
-  std::printf("  less CPU per key press than both peers:         %s\n", below(figures, &Figures::cpuPerKey) ? "yes" : "no");
+  std::printf("  less CPU per key press than both peers (2 ms):  %s\n",
+              below(figures, &Figures::cpuPerKeyFast) ? "yes" : "no");
+  std::printf("  less CPU per key press than both peers (30 ms): %s\n",
+              below(figures, &Figures::cpuPerKeySlow) ? "yes" : "no");
   std::printf("  less peak memory than both peers:               %s\n", below(figures, &Figures::peakKilobytes) ? "yes" : "no");
-  std::printf("\nquizl's session: first run, a won prize game of 100 problems, the number-defaults\n"
-              "editor, exit; the peers' session: their menu and eight highlight moves.\n"
-              "CPU per key: median of %d batches of %d Up/Down presses. Starts: median of %d, with\n"
-              "SYS.CFG present and window animation off for quizl.\n",
-              kKeyBatches, kKeysPerBatch, kStartRuns);
+  std::printf("\nPeak memory: every program's menu and %d highlight moves; quizl's whole session (first\n"
+              "run, a won prize game of 100 problems, the number-defaults editor, exit) on its own line.\n"
+              "CPU per key: from /proc/PID/task/*/schedstat, median of %d batches of %d Up/Down presses\n"
+              "sent at a fixed pace, each batch read until %.0f ms pass without output. Starts: median of\n"
+              "%d, with SYS.CFG present and window animation off for quizl.\n",
+              kMemoryMoves, kKeyBatches, kKeysPerBatch, kQuietAfterBatch * 1e3, kStartRuns);
   for (const Figures& f : figures)
     if (!f.notes.empty()) std::printf("note: %s\n", f.notes.c_str());
   return 0;

@@ -321,7 +321,7 @@ void windowOpenings(int repetitions) {
        }},
   };
   std::printf("\nwindow openings with the real pace, call to last byte read (median of %d):\n", repetitions);
-  std::printf("%-52s %9s %9s %9s\n", "window", "ms", "max ms", "shown");
+  std::printf("%-52s %9s %9s %9s\n", "window", "ms", "max ms", "updates");
   for (const Opening& opening : openings) {
     std::vector<double> times;
     long shown = 0;

@@ -41,7 +41,7 @@ constexpr std::string_view kIdleMarker = "\033]777;idle\007";
 constexpr int kEscDelayMs = 25;
 
 // Whether the program holds the terminal (its modes changed, its screen drawn on).
-bool g_terminalTaken = false;
+volatile std::sig_atomic_t g_terminalTaken = 0;
 // Set by SIGWINCH; the key reader looks at the terminal's size again.
 volatile std::sig_atomic_t g_resized = 0;
 // What the signal handlers need to give the terminal back and take it again, kept ready
@@ -87,13 +87,13 @@ termios programModes(termios modes) {
 void enterProgramMode() {
   tcsetattr(g_inputFd, TCSADRAIN, &g_programModes);
   writeAll(g_outputFd, g_enterBytes, g_enterLength);
-  g_terminalTaken = true;
+  g_terminalTaken = 1;
 }
 
 // Gives the terminal back; safe in a signal handler and when already done.
 void giveTerminalBack() {
   if (!g_terminalTaken) return;
-  g_terminalTaken = false;
+  g_terminalTaken = 0;
   writeAll(g_outputFd, g_leaveBytes, g_leaveLength);
   tcsetattr(g_inputFd, TCSADRAIN, &g_userModes);
 }
@@ -103,8 +103,10 @@ void giveTerminalBack() {
 // reader then draws the whole screen anew.
 volatile std::sig_atomic_t g_resumed = 0;
 
+void handleSuspension();
+
 void onSuspend(int) {
-  bool taken = g_terminalTaken;
+  const bool taken = g_terminalTaken != 0;
   giveTerminalBack();
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t suspend;
@@ -113,7 +115,7 @@ void onSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   std::raise(SIGTSTP);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &suspend, nullptr);
-  std::signal(SIGTSTP, onSuspend);
+  handleSuspension();
   if (!taken) return;
   enterProgramMode();
   g_resumed = 1;

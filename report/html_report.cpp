@@ -3,6 +3,7 @@
 // The page is also well-formed XML, so that any XML reader takes it.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "report/progress_report.h"
@@ -18,6 +19,8 @@ h2{font-size:1.15em;margin:1.2em 0 0.3em}
 .wide{overflow-x:auto}
 table{border-collapse:collapse;width:100%;font-size:0.9em}
 th,td{padding:0.25em 0.4em;text-align:right;border-bottom:1px solid #ccc;white-space:nowrap}
+th{white-space:normal;vertical-align:bottom}
+@media (max-width:30em){body{padding:0.4em}table{font-size:0.75em}th,td{padding:0.2em 0.15em}}
 th:first-child,td:first-child{text-align:left}
 svg{display:block;width:100%;max-width:40em;height:auto;margin-top:0.4em}
 section{break-inside:avoid;page-break-inside:avoid}
@@ -27,9 +30,11 @@ section{break-inside:avoid;page-break-inside:avoid}
 )";
 
 // Chart geometry in the SVG's own units; the page scales it to the width it has.
-constexpr double kWidth = 600, kLeft = 44, kRight = 8, kPanel = 80, kGap = 34, kTop = 20;
-constexpr double kHeight = kTop + kPanel + kGap + kPanel + 26;
-constexpr int kMostLabels = 12;
+constexpr double kWidth = 460, kLeft = 40, kRight = 6, kPanel = 70, kGap = 40, kTop = 34;
+constexpr double kHeight = kTop + kPanel + kGap + kPanel + 24;
+constexpr double kWidestBar = 56;
+// More weeks than this: the Mondays under the bars and the figures over them are thinned out.
+constexpr int kMostLabels = 10;
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -62,17 +67,28 @@ std::string rect(double x, double y, double w, double h, const char* fill) {
          "\" fill=\"" + fill + "\"/>\n";
 }
 
-// One panel of bars, one per week, scaled so that `top` fills the panel.
+// The horizontal room of one week's bar.
+double weekStep(const OperationRows& op) {
+  return std::min((kWidth - kLeft - kRight) / static_cast<double>(op.weeks.size()), kWidestBar / 0.7);
+}
+
+std::size_t labelEvery(const OperationRows& op) { return (op.weeks.size() + kMostLabels - 1) / kMostLabels; }
+
+// One panel of bars, one per week, scaled so that `top` fills the panel, each with its figure.
 std::string panel(const OperationRows& op, double y, const std::string& title, double top, const std::string& topLabel,
-                  const char* fill, double (*value)(const WeekRow&)) {
-  const double step = (kWidth - kLeft - kRight) / static_cast<double>(op.weeks.size());
-  std::string svg = text(kLeft, y - 6, title);
+                  const char* fill, std::optional<double> (*value)(const WeekRow&),
+                  std::string (*figure)(std::optional<double>)) {
+  const double step = weekStep(op);
+  std::string svg = text(kLeft, y - 20, title);
   svg += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(y + kPanel) + "\" x2=\"" + num(kWidth - kRight) + "\" y2=\"" +
          num(y + kPanel) + "\" stroke=\"#888\"/>\n";
-  svg += text(kLeft - 4, y + 10, topLabel, "end") + text(kLeft - 4, y + kPanel, "0", "end");
+  svg += text(kLeft - 4, y + 4, topLabel, "end") + text(kLeft - 4, y + kPanel, "0", "end");
   for (std::size_t i = 0; i < op.weeks.size(); ++i) {
-    const double height = top > 0 ? std::min(value(op.weeks[i]) / top, 1.0) * kPanel : 0;
-    svg += rect(kLeft + step * static_cast<double>(i) + step * 0.15, y + kPanel - height, step * 0.7, height, fill);
+    const std::optional<double> v = value(op.weeks[i]);
+    const double height = top > 0 ? std::min(v.value_or(0) / top, 1.0) * kPanel : 0;
+    const double x = kLeft + step * static_cast<double>(i);
+    svg += rect(x + step * 0.15, y + kPanel - height, step * 0.7, height, fill);
+    if (i % labelEvery(op) == 0) svg += text(x + step / 2, y + kPanel - height - 4, figure(v), "middle");
   }
   return svg;
 }
@@ -84,16 +100,15 @@ std::string chart(const OperationRows& op) {
   const double slowest = slowestWeek(op);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) +
                     "\" role=\"img\" aria-label=\"" + escaped(title) +
-                    ": share right at the first try and seconds per problem, by week\" font-size=\"11\" "
+                    ": share right at the first try and seconds per problem, by week\" font-size=\"13\" "
                     "font-family=\"sans-serif\">\n";
   svg += "<title>" + escaped(title) + ", by week</title>\n";
-  svg += panel(op, kTop, "Right at the first try (%)", 100, "100", "#2e8b57",
-               [](const WeekRow& w) { return w.shareRight().value_or(0); });
+  svg += panel(op, kTop, "Right at the first try", 100, "100%", "#2e8b57",
+               [](const WeekRow& w) { return w.shareRight(); }, percentText);
   svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", slowest, secondsText(slowest), "#3366aa",
-               [](const WeekRow& w) { return w.secondsPerProblem.value_or(0); });
-  const double step = (kWidth - kLeft - kRight) / static_cast<double>(op.weeks.size());
-  const std::size_t every = (op.weeks.size() + kMostLabels - 1) / kMostLabels;
-  for (std::size_t i = 0; i < op.weeks.size(); i += every) {
+               [](const WeekRow& w) { return w.secondsPerProblem; }, secondsText);
+  const double step = weekStep(op);
+  for (std::size_t i = 0; i < op.weeks.size(); i += labelEvery(op)) {
     const std::string day = dayText(op.weeks[i].monday).substr(5);  // MM-DD
     svg += text(kLeft + step * (static_cast<double>(i) + 0.5), kHeight - 8, day, "middle");
   }
@@ -108,7 +123,7 @@ std::string row(const std::vector<std::string>& cells, const char* tag) {
 
 std::string section(const OperationRows& op) {
   std::string html = "<section>\n<h2>" + escaped(operationTitle(op.operation)) + "</h2>\n<div class=\"wide\"><table>\n";
-  html += "<thead>" + row({"Week of", "Games", "Problems", "Right first try", "Seconds/problem", "Best prize"}, "th") +
+  html += "<thead>" + row({"Week of", "Games", "Problems", "Right first try", "Seconds per problem", "Best prize"}, "th") +
           "</thead>\n<tbody>\n";
   for (const WeekRow& w : op.weeks) {
     html += row({dayText(w.monday), std::to_string(w.games), std::to_string(w.problems), percentText(w.shareRight()),

@@ -358,7 +358,9 @@ TEST(EndToEndAnyTerminal, EscLeavesFromTheSizeNotice) {
     options.cols = cols;
     PtySession session(options);
     ASSERT_TRUE(session.waitIdle());
-    if (cols == 80) EXPECT_NE(session.rowText(0).find("press Esc to leave"), std::string::npos) << session.screenDump();
+    if (cols == 80) {
+      EXPECT_NE(session.rowText(0).find("press Esc to leave"), std::string::npos) << session.screenDump();
+    }
     session.type("L");  // not taken while the screen cannot be shown
     ASSERT_TRUE(session.waitIdle());
     session.press(VTERM_KEY_ESCAPE);
@@ -368,6 +370,25 @@ TEST(EndToEndAnyTerminal, EscLeavesFromTheSizeNotice) {
     EXPECT_FALSE(session.alternateScreen());
     EXPECT_TRUE(fs::is_empty(session.workDir())) << "nothing saved";
   }
+}
+
+// A suspension from outside gives the terminal back and takes it again: here the
+// program's process group has no shell to continue it, so the stop itself is dropped,
+// and what shows is the way back: the program's modes and the whole screen again.
+TEST(EndToEndAnyTerminal, ASuspensionGivesTheTerminalBackAndRedrawsAfter) {
+  PlayDir dir;
+  PtySession session(on("xterm-256color", dir.path(), 30, 100));
+  ASSERT_TRUE(session.waitIdle());
+  const std::string before = session.screenDump();
+  const std::size_t written = session.output().size();
+  session.sendSignal(SIGTSTP);
+  ASSERT_TRUE(session.waitIdle());
+  const std::string after = session.output().substr(written);
+  EXPECT_NE(after.find("\033[?1049l"), std::string::npos) << "the user's screen back";
+  EXPECT_NE(after.find("\033[?1049h"), std::string::npos) << "the program's screen again";
+  EXPECT_FALSE(session.echoOn());
+  EXPECT_EQ(session.screenDump(), before);
+  leaveFromMainMenu(session);
 }
 
 // Input or output redirected: one line on the error output, status 1, and not a byte to

@@ -376,7 +376,9 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
     const std::string started = dateOf(game.started);
     EXPECT_TRUE(started == dayBefore || started == dayAfter) << started;
     EXPECT_LT(game.seconds, 60);
-    if (c.expected.result == GameResult::kLost) EXPECT_GE(game.seconds, 2);
+    if (c.expected.result == GameResult::kLost) {
+      EXPECT_GE(game.seconds, 2);
+    }
     game.started = {};
     game.seconds = 0;
     EXPECT_EQ(game, c.expected) << pty::readFileBytes(dir.path() / "HISTORY.CSV");

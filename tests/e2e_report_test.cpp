@@ -108,7 +108,9 @@ TEST_F(ReportCommand, ReportOfADirectoryWritesNothingAndNeverStartsTheScreen) {
     EXPECT_NE(r.out.find("Multiplication\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);  // no terminal control at all
     EXPECT_EQ(r.out.find("\u2588") != std::string::npos, c.blocks);
-    if (!c.blocks) EXPECT_TRUE(ascii(r.out));
+    if (!c.blocks) {
+      EXPECT_TRUE(ascii(r.out));
+    }
     EXPECT_EQ(contents(dir), before);
   }
 }

@@ -92,7 +92,7 @@ TEST(ProgressReport, WeeklyRowsGiveTheFiguresWorkedOutByHand) {
   std::vector<std::vector<std::string>> shown;
   for (const std::string& line : linesStartingWith(text, "2026-03-02"))
     if (words(line).size() == 6) shown.push_back(words(line));
-  for (const std::string& week : {"2026-03-09", "2026-03-16"})
+  for (const char* week : {"2026-03-09", "2026-03-16"})
     for (const std::string& line : linesStartingWith(text, week))
       if (words(line).size() == 6) shown.push_back(words(line));
   std::vector<std::vector<std::string>> expected = tableRows;
@@ -225,7 +225,7 @@ TEST(ProgressReport, WebPageIsWellFormedWithOneChartPerOperationAndNothingFetche
   EXPECT_NE(html.find("@media print"), std::string::npos);
   EXPECT_NE(page.text.find("/home/<Kim> & \"Jo\""), std::string::npos);
   EXPECT_NE(page.text.find("Damaged record lines skipped: 4."), std::string::npos);
-  const std::vector<std::string> header = {"Week of", "Games", "Problems", "Right first try", "Seconds/problem",
+  const std::vector<std::string> header = {"Week of", "Games", "Problems", "Right first try", "Seconds per problem",
                                            "Best prize"};
   ASSERT_EQ(page.rows.size(), 7u);  // a header and three weeks of addition, a header and two of division
   EXPECT_EQ(page.rows[0], header);
