@@ -124,6 +124,41 @@ describe("first run and the main screen", () => {
     assert.deepEqual(driver.errors, []);
   });
 
+  test("a phone in landscape: touch keys beside a screen that keeps most of the width, letters on demand", async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate({ viewport: { width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                     isLandscape: true }, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
+    const driver = new Driver(page);
+    await page.goto(server.url);
+    await driver.waitIdle(0);
+    // A tap on an on-screen key; one that types waits for the program to take it.
+    const tap = async (selector, label, types = true) => {
+      const before = await driver.waits();
+      const box = await page.$$eval(selector, (buttons, l) => {
+        const r = buttons.find((b) => b.textContent === l).getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      }, label);
+      await page.touchscreen.tap(...box);
+      if (types) await driver.waitIdle(before);
+    };
+    assert.equal(await page.$eval("#touch-keys", (e) => e.hidden), false, "touch keys on by themselves");
+    assert.equal(await page.$eval("#touch-letters", (e) => e.hidden), true);
+    await tap("#touch-main button", "ABC", false);
+    assert.equal(await page.$eval("#touch-letters", (e) => e.hidden), false);
+    await tap("#touch-letters button", "L");
+    await tap("#touch-letters button", "N");
+    await tap("#touch-letters button", "Space");
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    await tap("#touch-main button", "\u2193");
+    assert.equal(await driver.attr(5, 28), attr(YELLOW, LIGHT_GREY), "the highlight moved down\n" + (await driver.screenDump()));
+    const [width, height] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
+    assert.ok(width >= 400 && Math.abs(width / height - 4 / 3) < 0.02, `screen ${width}x${height}`);
+    mkdirSync(shotsDir, { recursive: true });
+    await page.screenshot({ path: join(shotsDir, "main-menu-phone-740x360.png") });
+    await context.close();
+  });
+
   test("on a monochrome display (?display=mono) the first run asks only for the printer and the screen is shaded", async () => {
     const driver = await freshPage(undefined, "?display=mono");
     assert.equal(await driver.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ", await driver.screenDump());
