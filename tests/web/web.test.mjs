@@ -377,6 +377,17 @@ describe("keys and the end of the program", () => {
     assert.equal((await driver.state()).ended, null);
     assert.equal(await driver.text(2, 27, 23), TITLE, "started again at the main screen, the queued keys dropped\n" +
                  (await driver.screenDump()));
+
+    // Characters beyond ASCII from keyboards that have them: code page 437's code, or nothing
+    // (and the browser's own handling) for one the code page lacks. The main menu ignores them.
+    await driver.page.evaluate(() => { window.quizlTest.state.keyLog.length = 0; });
+    const cdp = await driver.page.createCDPSession();
+    for (const ch of ["\u00e9", "\u00bd", "\u00f1", "\u20ac"]) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
+    }
+    const typed = await driver.page.evaluate(() => window.quizlTest.state.keyLog);
+    assert.deepEqual(typed.map((k) => [k.key, k.code]), [["\u00e9", 130], ["\u00bd", 171], ["\u00f1", 164]]);
   });
 
   test("printing the manual hands its text to the print dialog, the printer counting as ready", async () => {
