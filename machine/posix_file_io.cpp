@@ -2,6 +2,8 @@
 #include "machine/posix_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,20 +144,41 @@ bool endsWithLineEnd(const std::string& path, off_t size) {
 // a pipe or a device could block or never end.
 int openForAppend(const std::string& path, FileDescriptor& file, Opening& opening) {
   const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
-  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-  const bool created = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
+  const int fd = ::open(path.c_str(), flags | O_CREAT, 0666);
   if (fd < 0) return errno;
   FileDescriptor opened(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
-  opening = created || info.st_size == 0     ? Opening::kHeader
+  // Another program appending at this moment must not be seen half way: the look at the
+  // file's end and the write that follows hold the file's lock (released when it closes).
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  if (::fstat(fd, &info) != 0) return errno;
+  opening = info.st_size == 0                  ? Opening::kHeader
             : endsWithLineEnd(path, info.st_size) ? Opening::kNothing
                                                   : Opening::kLineEnd;
   file = std::move(opened);
   return 0;
 }
+
+// While it lives, a write past the file-size limit fails with EFBIG instead of raising
+// SIGXFSZ, whose default action would end the program for a record nobody waits for.
+class IgnoredFileSizeSignal {
+ public:
+  IgnoredFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  ~IgnoredFileSizeSignal() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+  IgnoredFileSizeSignal(const IgnoredFileSizeSignal&) = delete;
+  IgnoredFileSizeSignal& operator=(const IgnoredFileSizeSignal&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 // One write call for the whole text: with O_APPEND the kernel puts it at the end as one
 // piece, so two programs appending at once never mix their lines. A short write (a full
@@ -169,9 +192,12 @@ int appendFile(const std::string& path, std::string_view header, std::string_vie
                                                            : std::string()) +
                            std::string(line);
   ssize_t written;
-  do {
-    written = ::write(file.get(), text.data(), text.size());
-  } while (written < 0 && errno == EINTR);
+  {
+    const IgnoredFileSizeSignal fileSizeLimit;
+    do {
+      written = ::write(file.get(), text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+  }
   if (written < 0) return errno;
   if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
   return file.close();

@@ -298,6 +298,19 @@ TEST_P(TypedBytes, InTheWinnersNameField) {
   ASSERT_TRUE(pty::leaveProgram(session));
 }
 
+// Without a UTF-8 locale no byte above ASCII makes a character: all of them are dropped.
+TEST(EndToEndAnyTerminal, InTheCLocaleBytesAboveAsciiAreDropped) {
+  PlayDir dir;
+  SessionOptions options = on("xterm-256color", dir.path());
+  options.environment = {"LANG=C"};
+  PtySession session(options);
+  ASSERT_TRUE(session.waitIdle());
+  const std::string before = session.screenDump();
+  typeWrites(session, {"\xC3\xA9\xFF\x80", randomHighBytes()});
+  EXPECT_EQ(session.screenDump(), before);
+  leaveFromMainMenu(session);
+}
+
 INSTANTIATE_TEST_SUITE_P(EndToEndAnyTerminal, TypedBytes, testing::ValuesIn(kTypedCases),
                          [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 

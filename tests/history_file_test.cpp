@@ -2,6 +2,8 @@
 // links, things that are no file, a file the user may not write, a cut last line, and two
 // programs appending at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +120,29 @@ TEST_F(HistoryFile, ReadOnlyFileAndDirectoryStayAsTheyWere) {
   EXPECT_FALSE(fs::exists("locked/HISTORY.CSV"));
 }
 
+// A file-size limit reached by the record: the append fails, the program lives on with its
+// own handling of that signal as it was, and the file keeps its bytes.
+TEST_F(HistoryFile, FileSizeLimitFailsTheAppendWithoutEndingTheProgram) {
+  const std::string older = historyHeader() + encodeGame(game(1));
+  writeBytes("HISTORY.CSV", older);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit limit{older.size(), older.size()};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    PosixFiles files;
+    const int error = files.append("HISTORY.CSV", historyHeader(), encodeGame(game(7)));
+    struct sigaction after {};
+    ::sigaction(SIGXFSZ, nullptr, &after);
+    ::_exit((error == EFBIG ? 0 : 1) | (after.sa_handler == SIG_DFL ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(bytesOf("HISTORY.CSV"), older);
+}
+
 // Two programs that end games at the same moment: every line stays whole.
 TEST_F(HistoryFile, TwoProgramsAppendingAtOnceNeverMixTheirLines) {
   constexpr int kLinesEach = 300;
@@ -138,7 +163,10 @@ TEST_F(HistoryFile, TwoProgramsAppendingAtOnceNeverMixTheirLines) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const GameHistory history = decodeHistory(bytesOf("HISTORY.CSV"));
+  const std::string bytes = bytesOf("HISTORY.CSV");
+  EXPECT_EQ(bytes.find(historyHeader()), 0u);
+  EXPECT_EQ(bytes.find(historyHeader(), 1), std::string::npos) << "the header written twice";
+  const GameHistory history = decodeHistory(bytes);
   EXPECT_EQ(history.games.size(), 2u * kLinesEach);
   EXPECT_EQ(history.damaged, 0);
   std::vector<int> seen(2 * kLinesEach, 0);

@@ -38,12 +38,12 @@ after(async () => {
 });
 
 // A page in a browser context of its own: empty storage, as on a first visit.
-async function freshPage(viewport) {
+async function freshPage(viewport, query = "") {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   if (viewport) await page.setViewport(viewport);
   const driver = new Driver(page);
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await driver.waitIdle(0);
   return driver;
 }
@@ -122,6 +122,50 @@ describe("first run and the main screen", () => {
     const box = await driver.page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
     assert.ok(box[0] <= 800 && box[1] <= 480 && Math.abs(box[0] / box[1] - 4 / 3) < 0.02, `screen box ${box}`);
     assert.deepEqual(driver.errors, []);
+  });
+
+  test("a phone in landscape: touch keys beside a screen that keeps most of the width, letters on demand", async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate({ viewport: { width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                     isLandscape: true }, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
+    const driver = new Driver(page);
+    await page.goto(server.url);
+    await driver.waitIdle(0);
+    // A tap on an on-screen key; one that types waits for the program to take it.
+    const tap = async (selector, label, types = true) => {
+      const before = await driver.waits();
+      const box = await page.$$eval(selector, (buttons, l) => {
+        const r = buttons.find((b) => b.textContent === l).getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      }, label);
+      await page.touchscreen.tap(...box);
+      if (types) await driver.waitIdle(before);
+    };
+    assert.equal(await page.$eval("#touch-keys", (e) => e.hidden), false, "touch keys on by themselves");
+    assert.equal(await page.$eval("#touch-letters", (e) => e.hidden), true);
+    await tap("#touch-main button", "ABC", false);
+    assert.equal(await page.$eval("#touch-letters", (e) => e.hidden), false);
+    await tap("#touch-letters button", "L");
+    await tap("#touch-letters button", "N");
+    await tap("#touch-letters button", "Space");
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    await tap("#touch-main button", "\u2193");
+    assert.equal(await driver.attr(5, 28), attr(YELLOW, LIGHT_GREY), "the highlight moved down\n" + (await driver.screenDump()));
+    const [width, height] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
+    assert.ok(width >= 400 && Math.abs(width / height - 4 / 3) < 0.02, `screen ${width}x${height}`);
+    mkdirSync(shotsDir, { recursive: true });
+    await page.screenshot({ path: join(shotsDir, "main-menu-phone-740x360.png") });
+    await context.close();
+  });
+
+  test("on a monochrome display (?display=mono) the first run asks only for the printer and the screen is shaded", async () => {
+    const driver = await freshPage(undefined, "?display=mono");
+    assert.equal(await driver.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ", await driver.screenDump());
+    await keys(driver, ["n", " "]);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+    assert.equal(await driver.text(0, 0, 1), SHADE);
+    assert.equal(await driver.text(10, 79, 1), SHADE);
   });
 
   test("F1 on the main menu shows its help page with the help tone (silent when muted); a key or the touch Esc key gives the screen back", async () => {
@@ -333,6 +377,17 @@ describe("keys and the end of the program", () => {
     assert.equal((await driver.state()).ended, null);
     assert.equal(await driver.text(2, 27, 23), TITLE, "started again at the main screen, the queued keys dropped\n" +
                  (await driver.screenDump()));
+
+    // Characters beyond ASCII from keyboards that have them: code page 437's code, or nothing
+    // (and the browser's own handling) for one the code page lacks. The main menu ignores them.
+    await driver.page.evaluate(() => { window.quizlTest.state.keyLog.length = 0; });
+    const cdp = await driver.page.createCDPSession();
+    for (const ch of ["\u00e9", "\u00bd", "\u00f1", "\u20ac"]) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
+    }
+    const typed = await driver.page.evaluate(() => window.quizlTest.state.keyLog);
+    assert.deepEqual(typed.map((k) => [k.key, k.code]), [["\u00e9", 130], ["\u00bd", 171], ["\u00f1", 164]]);
   });
 
   test("printing the manual hands its text to the print dialog, the printer counting as ready", async () => {
