@@ -308,7 +308,7 @@ TEST(EndToEndAnyTerminal, InTheCLocaleBytesAboveAsciiAreDropped) {
   const std::string before = session.screenDump();
   typeWrites(session, {"\xC3\xA9\xFF\x80", randomHighBytes()});
   EXPECT_EQ(session.screenDump(), before);
-  leaveFromMainMenu(session);
+  ASSERT_TRUE(pty::leaveProgram(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEndAnyTerminal, TypedBytes, testing::ValuesIn(kTypedCases),
