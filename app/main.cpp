@@ -46,7 +46,8 @@ int run(qz::CursesTerminal& terminal) {
   qz::FailureHandler failures(con, calls);
   qz::PosixFiles files;
   std::unique_ptr<qz::Printer> printer = qz::userPrinter();
-  qz::Context ctx{con, state, calls, failures, files, *printer};
+  qz::PendingInput pending;
+  qz::Context ctx{con, state, calls, failures, files, *printer, pending};
   try {
     qz::quizl(ctx);
   } catch (const qz::ProgramExit& exit) {

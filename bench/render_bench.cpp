@@ -195,7 +195,8 @@ struct Rig {
   FailureHandler failures{con, calls};
   PosixFiles files;
   std::unique_ptr<Printer> printer = userPrinter();
-  Context ctx{con, state, calls, failures, files, *printer};
+  PendingInput pending;
+  Context ctx{con, state, calls, failures, files, *printer, pending};
 };
 
 void printHeader() {
@@ -223,7 +224,7 @@ void firstScreen(bool colour, Size size) {
   Rig rig(colour, size);
   rig.terminal.measure(true);
   drawMainScreen(rig.ctx);
-  rig.con.pendingPrompts().clear();
+  rig.pending.prompts.clear();
   rig.con.present();
   report(sized(colour ? "first screen: main menu, colour" : "first screen: main menu, monochrome", size).c_str(),
          rig.terminal.take());
@@ -247,7 +248,7 @@ void windows(int repetitions) {
   Rig rig(true);
   rig.con.setAnimationPace(0.005, 0.150);
   drawMainScreen(rig.ctx);
-  rig.con.pendingPrompts().clear();
+  rig.pending.prompts.clear();
   rig.con.present();
   ScreenImage under = rig.con.saveScreen(0, 0, kLastRow, kLastCol);
   Tally passes, whole;
@@ -277,7 +278,7 @@ void windows(int repetitions) {
 void highlightMoves(int repetitions, Size size) {
   Rig rig(true, size);
   drawMainScreen(rig.ctx);
-  rig.con.pendingPrompts().clear();
+  rig.pending.prompts.clear();
   const std::string first = "A - ADDITION           ", second = "B - SUBTRACTION        ";
   rig.con.setColour(rig.state.text("C_1BOX"));
   std::uint8_t plain = rig.con.colours().standard, lit = rig.con.colours().enhanced;
@@ -317,7 +318,7 @@ void windowOpenings(int repetitions) {
       {"menu window 1,25,9,51 (13 passes)", box(1, 25, 9, 51)},
       {"main screen at start-up (13 + 36 passes)", [](Rig& rig) {
          drawMainScreen(rig.ctx);
-         rig.con.pendingPrompts().clear();
+         rig.pending.prompts.clear();
        }},
   };
   std::printf("\nwindow openings with the real pace, call to last byte read (median of %d):\n", repetitions);

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cell_grid.h"
 #include "console/colour.h"
 #include "console/keys.h"
-#include "console/pending.h"
 #include "console/platform.h"
 
 namespace qz {
@@ -98,10 +98,6 @@ class Console {
   // The action bound to a key, or nullptr.
   const HotKeyAction* hotKey(int key) const;
 
-  // --- pending prompts and GETLIST ------------------------------------------
-  std::vector<Prompt>& pendingPrompts() { return prompts_; }
-  std::vector<PendingField>& getList() { return getList_; }
-
   // --- console modes -------------------------------------------------------
   ConsoleModes& modes() { return modes_; }
   const ConsoleModes& modes() const { return modes_; }
@@ -143,8 +139,6 @@ class Console {
   std::deque<int> queue_;
   int lastKey_ = 0;
   std::map<int, HotKeyAction> hotKeys_;
-  std::vector<Prompt> prompts_;
-  std::vector<PendingField> getList_;
   double animationPause_ = 0;
   double animationBudget_ = 0;
   double animationStart_ = 0;

@@ -107,9 +107,9 @@ bool askAnswer(Context& ctx, Game& game) {
   const Operands& op = game.operands;
   std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
   con.writeText(10, 28, problem + std::string(9, ' '));
-  addField(con, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
-  runFields(con, ctx.calls);
-  clearFields(con);
+  addField(ctx, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
+  runFields(ctx);
+  clearFields(ctx);
   return con.lastKey() != keys::kEsc;
 }
 

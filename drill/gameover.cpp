@@ -44,9 +44,9 @@ void win(Context& ctx, const ActivityParameters& params, const std::string& nowT
   shiftBoard(ctx.state);
   con.writeText(17, 25, "YOU WIN A " + params.prize);
   con.writeText(19, 25, "ENTER NAME: ");
-  addField(con, 19, 37, bindState(ctx.state, newest));
-  runFields(con, ctx.calls);
-  clearFields(con);
+  addField(ctx, 19, 37, bindState(ctx.state, newest));
+  runFields(ctx);
+  clearFields(ctx);
   ctx.state.setText(newest, winnerLine(ctx.state.text(newest), winnerFields(params, nowTime)));
   savevars(ctx, "SYS.CFG", "SV*");
 }

@@ -73,9 +73,9 @@ void activityMenu(Context& ctx) {
   drawMenuHints(ctx);
   openWindow(ctx, 13, 24, 17, 52, "C_2BOX", "DOUBLE");
   for (int i = 0; i < static_cast<int>(kActivityPrompts.size()); ++i)
-    addPrompt(con, 14 + i, 26, kActivityPrompts[i]);
+    addPrompt(ctx, 14 + i, 26, kActivityPrompts[i]);
   const Binding echoice = bindState(ctx.state, "ECHOICE");
-  const int chosen = choosePrompt(con, ctx.calls, echoice);
+  const int chosen = choosePrompt(ctx, echoice);
   if (con.lastKey() == keys::kEsc) return;
 
   prepareScreenBackground(ctx);

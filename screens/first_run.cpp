@@ -48,12 +48,12 @@ void drawSamplePanel(Context& ctx, int left, char sideKey) {
 // A one-letter question: a field of one upper-case letter that accepts only `allowed`.
 void askLetter(Context& ctx, int row, int col, Binding variable, std::string allowed) {
   Binding checked = variable;
-  addField(ctx.con, row, col, std::move(variable), "@A!", [checked, allowed] {
+  addField(ctx, row, col, std::move(variable), "@A!", [checked, allowed] {
     const std::string answer = checked.getText();
     return answer.size() == 1 && allowed.find(answer[0]) != std::string::npos;
   });
-  runFields(ctx.con, ctx.calls);
-  clearFields(ctx.con);
+  runFields(ctx);
+  clearFields(ctx);
 }
 
 // The display-type choice; false when the user left it with Esc.

@@ -39,7 +39,7 @@ void drawMenuWindow(Context& ctx) {
   con.writeText(2, 27, kTitle);
   useColour(ctx, "C_1BOX");
   for (int i = 0; i < static_cast<int>(kOperationPrompts.size()); ++i)
-    addPrompt(con, 4 + i, 27, kOperationPrompts[i]);
+    addPrompt(ctx, 4 + i, 27, kOperationPrompts[i]);
 }
 
 // The board prints each winner line exactly as stored.
@@ -66,7 +66,7 @@ void mainMenuPass(Context& ctx) {
   drawMainScreen(ctx);
   useColour(ctx, "C_1BOX");
   const Binding choice = bindState(ctx.state, "CHOICE");
-  const int chosen = choosePrompt(ctx.con, ctx.calls, choice);
+  const int chosen = choosePrompt(ctx, choice);
   if (ctx.con.lastKey() == keys::kEsc) {
     exitQuestion(ctx);
   } else if (chosen >= 1 && chosen < kUtilities) {
@@ -85,9 +85,9 @@ void exitQuestion(Context& ctx) {
   std::string sure = "N";
   openWindow(ctx, 10, 10, 12, 69, "C_4BOX", "SINGLE");
   con.writeText(11, 12, kExitQuestion);
-  addField(con, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
-  runFields(con, ctx.calls);
-  clearFields(con);
+  addField(ctx, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
+  runFields(ctx);
+  clearFields(ctx);
   con.setCursor(false);
   con.modes().confirm = true;
   if (sure == "Y") exitSequence(ctx);

@@ -69,9 +69,9 @@ void printingDialog(Context& ctx, const std::string& manual) {
   openWindow(ctx, 12, 25, 16, 67, "C_NORMAL", "SINGLE");
   ctx.state.setText("PRTMAN", "N");
   con.writeText(15, 27, "WOULD YOU LIKE TO PRINT THE MANUAL? [ ]");
-  addField(con, 15, 64, bindState(ctx.state, "PRTMAN"), "@A!");
-  runFields(con, ctx.calls);
-  clearFields(con);
+  addField(ctx, 15, 64, bindState(ctx.state, "PRTMAN"), "@A!");
+  runFields(ctx);
+  clearFields(ctx);
   if (ctx.state.text("PRTMAN") == "Y") {
     warnUnlessPrinterReady(ctx);
     printFile(ctx, ctx.printer, manual);
@@ -97,14 +97,13 @@ void usageAndSupport(Context& ctx) {
 
 // Rows 11-21 as background, the menu window and its two prompts; returns MCHOICE.
 int chooseUtility(Context& ctx) {
-  Console& con = ctx.con;
   drawMenuHints(ctx);
   prepareBackgroundRows(ctx, 11, 21, 21);
   openWindow(ctx, 11, 21, 14, 58, "C_2BOX", "DOUBLE");
-  addPrompt(con, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
-  addPrompt(con, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
+  addPrompt(ctx, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
+  addPrompt(ctx, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
   if (!ctx.state.has("MCHOICE")) ctx.state.setNumber("MCHOICE", 0);
-  return choosePrompt(con, ctx.calls, bindState(ctx.state, "MCHOICE"));
+  return choosePrompt(ctx, bindState(ctx.state, "MCHOICE"));
 }
 
 }  // namespace

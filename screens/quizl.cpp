@@ -37,7 +37,7 @@ void startUp(Context& ctx) {
 void quizl(Context& ctx) {
   ProcGuard proc(ctx.calls, "QUIZL", std::source_location::current());
   ctx.con.setHotKey(keys::kF1, [&ctx](const HotKeyCall& call) { help(ctx, call); });
-  clearFields(ctx.con);
+  clearFields(ctx);
   // The alert box follows the presentation in use, which the first run may set to
   // monochrome on a colour terminal.
   ProgramState& state = ctx.state;

@@ -85,7 +85,7 @@ class FormSession {
   }
   ~FormSession() {
     ctx_.con.clearHotKey(keys::kF7);
-    clearFields(ctx_.con);
+    clearFields(ctx_);
   }
   FormSession(const FormSession&) = delete;
   FormSession& operator=(const FormSession&) = delete;
@@ -121,8 +121,8 @@ void editNumberDefaults(Context& ctx, std::source_location from) {
   {
     FormSession session(ctx);
     for (const EditorField& field : editorFields())
-      addField(ctx.con, field.row, field.col, bindState(ctx.state, field.name), field.picture, checkFor(ctx, field));
-    runFields(ctx.con, ctx.calls);
+      addField(ctx, field.row, field.col, bindState(ctx.state, field.name), field.picture, checkFor(ctx, field));
+    runFields(ctx);
   }
   if (ctx.con.lastKey() == keys::kEsc) return;
   savevars(ctx, "SYS.CFG", "SV*");

@@ -1,5 +1,6 @@
 // The context handed to every procedure: console, program state, call chain, failures,
-// and the machine's files and printer.
+// the machine's files and printer, and the input the screens have placed for menus and
+// field entry.
 #pragma once
 
 #include "console/call_chain.h"
@@ -7,6 +8,7 @@
 #include "console/files.h"
 #include "console/printer.h"
 #include "state/failure.h"
+#include "state/pending_input.h"
 #include "state/program_state.h"
 
 namespace qz {
@@ -18,6 +20,7 @@ struct Context {
   FailureReporter& failures;
   Files& files;
   Printer& printer;
+  PendingInput& pending;
 };
 
 }  // namespace qz

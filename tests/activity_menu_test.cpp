@@ -89,7 +89,7 @@ class ActivityMenu : public ::testing::Test {
     rig.con.setHotKey(keys::kF1, [this](const HotKeyCall& call) { help(rig.ctx, call); });
     rig.state.setNumber("CHOICE", 3);
     drawMainScreen(rig.ctx);
-    rig.con.pendingPrompts().clear();
+    rig.pending.prompts.clear();
   }
 
   // Runs the menu; an activity that starts is recorded by the procedures on the chain.
@@ -188,7 +188,7 @@ TEST_F(ActivityMenu, EachChoiceStartsItsActivityWithTheParametersInPlace) {
     rig.terminal.then(leaveActivity());
     rig.state.setNumber("ECHOICE", 0);
     drawMainScreen(rig.ctx);
-    rig.con.pendingPrompts().clear();
+    rig.pending.prompts.clear();
     run();
     EXPECT_TRUE(ran(c.procedure)) << c.procedure;
     EXPECT_EQ(rig.state.number("ECHOICE"), c.echoice);

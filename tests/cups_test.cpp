@@ -225,7 +225,7 @@ TEST_F(CupsPrinting, StoppedQueueWarnsThenTheJobIsQueuedAnyway) {
   });
   rig.terminal.key(' ');
   std::unique_ptr<Printer> printer = userPrinter();  // the queue QUIZL_PRINTER names
-  Context withPrinter{rig.con, rig.state, rig.calls, rig.failures, rig.files, *printer};
+  Context withPrinter{rig.con, rig.state, rig.calls, rig.failures, rig.files, *printer, rig.pending};
   utilitiesMenu(withPrinter);
   unsetenv(kPrinterVariable);
   EXPECT_EQ(warning, "   PRINTER IS NOT READY/PLEASE FIX AND PRESS ANY KEY");

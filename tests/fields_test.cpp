@@ -131,8 +131,8 @@ class FieldsTest : public ::testing::Test {
     rig.con.setCursor(false);
   }
   void run() {
-    runFields(rig.con, rig.calls);
-    clearFields(rig.con);
+    runFields(rig.ctx);
+    clearFields(rig.ctx);
   }
   // A callback step that records where the cursor waits, then delivers the key.
   test::ScriptedTerminal::Step watch(int key) {
@@ -158,7 +158,7 @@ TEST_F(FieldsTest, OneLetterQuestionWithConfirmOff) {
     SCOPED_TRACE(c.keys);
     answer = " ";
     int runs = 0;
-    addField(rig.con, 10, 40, bindText("ANSWER", answer), "@A!", [&] {
+    addField(rig.ctx, 10, 40, bindText("ANSWER", answer), "@A!", [&] {
       ++runs;
       return yesOrNo();
     });
@@ -171,7 +171,7 @@ TEST_F(FieldsTest, OneLetterQuestionWithConfirmOff) {
 }
 
 TEST_F(FieldsTest, RefusedLetterStaysInTheFieldWithTheStoredValue) {
-  addField(rig.con, 10, 40, bindText("ANSWER", answer), "@A!", [&] { return yesOrNo(); });
+  addField(rig.ctx, 10, 40, bindText("ANSWER", answer), "@A!", [&] { return yesOrNo(); });
   rig.terminal.key('x');
   std::string storedWhileWaiting;
   rig.terminal.then([&] {
@@ -189,7 +189,7 @@ TEST_F(FieldsTest, EnterOnUnchangedFieldRunsConditionAfterTheFieldWithEnterAsLas
   answer = "Q";
   int lastKey = 0;
   std::pair<int, int> position;
-  addField(rig.con, 10, 40, bindText("ANSWER", answer), "@A!", [&] {
+  addField(rig.ctx, 10, 40, bindText("ANSWER", answer), "@A!", [&] {
     lastKey = rig.con.lastKey();
     position = {rig.con.row(), rig.con.col()};
     return true;
@@ -212,7 +212,7 @@ TEST_F(FieldsTest, NumericFieldClearsOnFirstCharacter) {
   for (const Case& c : {Case{{'7', kEnter}, 7, " 7"}, Case{{kRight, '7'}, 17, "17"}, Case{{kEnter}, 12, "12"},
                         Case{{'-', '3'}, -3, "-3"}, Case{{'+', kEnter}, 0, " 0"}}) {
     double value = 12;
-    addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99");
+    addField(rig.ctx, 3, 5, test::bindNumber("TPROB", value), "99");
     EXPECT_EQ(test::rowText(rig.con, 3, 5, 6), "12");
     for (int key : c.keys) rig.terminal.key(key);
     run();
@@ -224,7 +224,7 @@ TEST_F(FieldsTest, NumericFieldClearsOnFirstCharacter) {
 
 TEST_F(FieldsTest, NumberTooWideShowsAsteriskAndIsKeptWhenUnchanged) {
   double value = 123;
-  addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99");
+  addField(rig.ctx, 3, 5, test::bindNumber("TPROB", value), "99");
   EXPECT_EQ(test::rowText(rig.con, 3, 5, 6), "**");
   rig.terminal.key(kEnter);
   run();
@@ -233,7 +233,7 @@ TEST_F(FieldsTest, NumberTooWideShowsAsteriskAndIsKeptWhenUnchanged) {
 
 TEST_F(FieldsTest, RefusedConditionReloadsAndArmsTheClearAgain) {
   double value = 12;
-  addField(rig.con, 3, 5, test::bindNumber("TPROB", value), "99", [&] { return value != 5; });
+  addField(rig.ctx, 3, 5, test::bindNumber("TPROB", value), "99", [&] { return value != 5; });
   rig.terminal.keys("5").key(kEnter).then(watch('3')).key(kEnter);
   run();
   EXPECT_EQ(waits, (std::vector<std::pair<int, int>>{{3, 5}})) << "the cursor returns to the first position";
@@ -243,8 +243,8 @@ TEST_F(FieldsTest, RefusedConditionReloadsAndArmsTheClearAgain) {
 TEST_F(FieldsTest, EscRestoresTheStartingValueAndEndsAtOnce) {
   std::string first = "abcd", second = "wxyz";
   int conditionRuns = 0;
-  addField(rig.con, 5, 10, bindText("FIRST", first));
-  addField(rig.con, 6, 10, bindText("SECOND", second), "", [&] { return ++conditionRuns > 0; });
+  addField(rig.ctx, 5, 10, bindText("FIRST", first));
+  addField(rig.ctx, 6, 10, bindText("SECOND", second), "", [&] { return ++conditionRuns > 0; });
   rig.terminal.keys("AB").key(kDown).keys("QQ").key(kEsc);
   run();
   EXPECT_EQ(first, "ABcd") << "a field left earlier keeps its value";
@@ -271,9 +271,9 @@ TEST_F(FieldsTest, MovingBetweenFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string a = "a", b = "b", d = "d";
-    addField(rig.con, 5, 10, bindText("A", a));
-    addField(rig.con, 6, 10, bindText("B", b));
-    addField(rig.con, 7, 10, bindText("D", d));
+    addField(rig.ctx, 5, 10, bindText("A", a));
+    addField(rig.ctx, 6, 10, bindText("B", b));
+    addField(rig.ctx, 7, 10, bindText("D", d));
     waits.clear();
     for (int key : c.keys) rig.terminal.then(watch(key));
     run();
@@ -286,8 +286,8 @@ TEST_F(FieldsTest, MovingBetweenFields) {
 
 TEST_F(FieldsTest, EditedFieldEnhancedOthersUnselectedCursorShownThenRestored) {
   std::string a = "aaa", b = "bbb";
-  addField(rig.con, 5, 10, bindText("A", a));
-  addField(rig.con, 6, 10, bindText("B", b));
+  addField(rig.ctx, 5, 10, bindText("A", a));
+  addField(rig.ctx, 6, 10, bindText("B", b));
   EXPECT_EQ(rig.con.cell(5, 10).attr, kUnselected);
   std::vector<std::uint8_t> attrs;
   bool cursorShown = false;
@@ -310,7 +310,7 @@ TEST_F(FieldsTest, EditedFieldEnhancedOthersUnselectedCursorShownThenRestored) {
 TEST_F(FieldsTest, ConfirmOnKeepsTheCursorOnTheLastPosition) {
   rig.con.modes().confirm = true;
   std::string name = "abc";
-  addField(rig.con, 5, 10, bindText("NAME", name), "@K");
+  addField(rig.ctx, 5, 10, bindText("NAME", name), "@K");
   rig.terminal.keys("wxyz").then(watch(kEnter));
   run();
   EXPECT_EQ(name, "wxz");
@@ -319,8 +319,8 @@ TEST_F(FieldsTest, ConfirmOnKeepsTheCursorOnTheLastPosition) {
 
 TEST_F(FieldsTest, ConfirmOffLeavesAsEnterWhenTypedOut) {
   std::string a = "ab", b = "cd";
-  addField(rig.con, 5, 10, bindText("A", a));
-  addField(rig.con, 6, 10, bindText("B", b));
+  addField(rig.ctx, 5, 10, bindText("A", a));
+  addField(rig.ctx, 6, 10, bindText("B", b));
   rig.terminal.keys("xyuv");
   run();
   EXPECT_EQ(a, "xy");
@@ -330,12 +330,12 @@ TEST_F(FieldsTest, ConfirmOffLeavesAsEnterWhenTypedOut) {
 
 TEST_F(FieldsTest, InsertModePersistsAcrossRuns) {
   std::string word = "abc ";
-  addField(rig.con, 5, 10, bindText("WORD", word));
+  addField(rig.ctx, 5, 10, bindText("WORD", word));
   rig.terminal.key(kIns).key('x').key(kEnter);
   run();
   EXPECT_EQ(word, "xabc");
   EXPECT_TRUE(rig.con.modes().insert);
-  addField(rig.con, 5, 10, bindText("WORD", word));
+  addField(rig.ctx, 5, 10, bindText("WORD", word));
   rig.terminal.key('y').key(kEnter);
   run();
   EXPECT_EQ(word, "yxab");
@@ -350,7 +350,7 @@ TEST_F(FieldsTest, DeletionKeysAndCtrlUInsideTheRun) {
                         Case{{kEnd, kCtrlBackspace, kEnter}, "one two       "},
                         Case{{'Z', kCtrlU, kRight, 'Q', kEnter}, "onQ two three "}}) {
     std::string text = "one two three ";
-    addField(rig.con, 5, 10, bindText("TEXT", text));
+    addField(rig.ctx, 5, 10, bindText("TEXT", text));
     for (int key : c.keys) rig.terminal.key(key);
     run();
     EXPECT_EQ(text, c.value);
@@ -361,7 +361,7 @@ TEST_F(FieldsTest, CtrlUGivesTheVariableBackItsStartingValue) {
   std::string text = "one";
   std::string seenByHotKey;
   rig.con.setHotKey(kF1, [&](const HotKeyCall&) { seenByHotKey = text; });
-  addField(rig.con, 5, 10, bindText("TEXT", text));
+  addField(rig.ctx, 5, 10, bindText("TEXT", text));
   rig.terminal.keys("X").key(kF1).key(kCtrlU).key(kF1).key(kEsc);
   run();
   EXPECT_EQ(seenByHotKey, "one");
@@ -378,15 +378,15 @@ TEST_F(FieldsTest, HotKeyStoresTheEditFirstThenShowsWhatTheActionStored) {
     seen = second;
     second = "HELP";
   });
-  addField(rig.con, 5, 10, bindText("first", first));
-  addField(rig.con, 6, 10, bindText("Second", second));
+  addField(rig.ctx, 5, 10, bindText("first", first));
+  addField(rig.ctx, 6, 10, bindText("Second", second));
   rig.terminal.key(kDown).keys("zz").key(kF1).then([&] {
     waits.push_back({rig.con.row(), rig.con.col()});
     return int{'Q'};
   });
   rig.terminal.key(kEnter);
   std::source_location here = std::source_location::current();
-  runFields(rig.con, rig.calls, here);
+  runFields(rig.ctx, here);
   EXPECT_EQ(seen, "zzbb");
   EXPECT_EQ(second, "HEQP") << "the field shows the stored value and the cursor stays";
   EXPECT_EQ(waits, (std::vector<std::pair<int, int>>{{6, 12}}));
@@ -401,11 +401,11 @@ TEST_F(FieldsTest, CtrlWStuffedByHotKeyStoresChecksAndEnds) {
   std::string prize = "Toy";
   int lastKeyInCondition = 0;
   rig.con.setHotKey(kF7, [&](const HotKeyCall&) { rig.con.stuffKeys("\x17"); });
-  addField(rig.con, 5, 10, test::bindNumber("TMIN", minutes), "99", [&] {
+  addField(rig.ctx, 5, 10, test::bindNumber("TMIN", minutes), "99", [&] {
     lastKeyInCondition = rig.con.lastKey();
     return true;
   });
-  addField(rig.con, 6, 10, bindText("TPRIZ", prize));
+  addField(rig.ctx, 6, 10, bindText("TPRIZ", prize));
   rig.terminal.key('8').key(kF7);
   run();
   EXPECT_EQ(minutes, 8);
@@ -417,21 +417,21 @@ TEST_F(FieldsTest, CtrlWStuffedByHotKeyStoresChecksAndEnds) {
 TEST_F(FieldsTest, HotKeyActionMayRunFieldEntryOfItsOwn) {
   std::string outer = "out", inner = "in";
   rig.con.setHotKey(kF1, [&](const HotKeyCall&) {
-    addField(rig.con, 20, 0, bindText("INNER", inner));
-    runFields(rig.con, rig.calls);
-    clearFields(rig.con);
+    addField(rig.ctx, 20, 0, bindText("INNER", inner));
+    runFields(rig.ctx);
+    clearFields(rig.ctx);
   });
-  addField(rig.con, 5, 10, bindText("OUTER", outer));
+  addField(rig.ctx, 5, 10, bindText("OUTER", outer));
   rig.terminal.key(kF1).keys("IN").keys("O").key(kEnter);
   run();
   EXPECT_EQ(inner, "IN");
   EXPECT_EQ(outer, "Out");
-  EXPECT_TRUE(rig.con.getList().empty());
+  EXPECT_TRUE(rig.pending.getList.empty());
 }
 
 TEST_F(FieldsTest, EmptyGetListOnlyMovesToRow23) {
   rig.con.moveTo(4, 4);
-  runFields(rig.con, rig.calls);
+  runFields(rig.ctx);
   EXPECT_EQ(rig.con.row(), 23);
   EXPECT_EQ(rig.con.col(), 0);
 }
@@ -440,15 +440,15 @@ TEST_F(FieldsTest, AddFieldShowsTheValueThroughThePictureInUnselected) {
   double small = 7;
   std::string name = "Ann ";
   double plain = 42;
-  addField(rig.con, 2, 0, test::bindNumber("SMALL", small), "999");
-  addField(rig.con, 3, 0, bindText("NAME", name));
-  addField(rig.con, 4, 0, test::bindNumber("PLAIN", plain));
+  addField(rig.ctx, 2, 0, test::bindNumber("SMALL", small), "999");
+  addField(rig.ctx, 3, 0, bindText("NAME", name));
+  addField(rig.ctx, 4, 0, test::bindNumber("PLAIN", plain));
   EXPECT_EQ(test::rowText(rig.con, 2, 0, 3), "  7 ");
   EXPECT_EQ(test::rowText(rig.con, 3, 0, 4), "Ann  ");
   EXPECT_EQ(test::rowText(rig.con, 4, 0, 9), "        42");
   for (int col : {0, 2}) EXPECT_EQ(rig.con.cell(2, col).attr, kUnselected);
   EXPECT_EQ(rig.con.cell(2, 3).attr, 0x07);
-  EXPECT_EQ(rig.con.getList().size(), 3u);
+  EXPECT_EQ(rig.pending.getList.size(), 3u);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ class StartUp : public FirstRun {
 TEST_F(StartUp, HelpIsBoundAndStaleFieldsAreGoneBeforeTheFirstQuestion) {
   rig.terminal.colours = false;
   std::string stale = "stale";
-  rig.con.getList().push_back(PendingField{0, 0, bindText("STALE", stale), {}, {}});
+  rig.pending.getList.push_back(PendingField{0, 0, bindText("STALE", stale), {}, {}});
   rig.terminal.key(keys::kF1)
       .then([&] {
         EXPECT_EQ(textAt(5, 30, 14), " GENERAL HELP ");

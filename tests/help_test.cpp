@@ -67,10 +67,10 @@ class Help : public ::testing::Test {
     ProcGuard proc(rig.calls, procedure, std::source_location::current());
     useColour(rig.ctx, "C_1BOX");
     rig.con.writeText(0, 0, "underneath");
-    addPrompt(rig.con, 4, 27, " A - FIRST ");
-    addPrompt(rig.con, 5, 27, " B - SECOND ");
+    addPrompt(rig.ctx, 4, 27, " A - FIRST ");
+    addPrompt(rig.ctx, 5, 27, " B - SECOND ");
     Binding choice = test::bindNumber(variable, selection);
-    return choosePrompt(rig.con, rig.calls, choice);
+    return choosePrompt(rig.ctx, choice);
   }
 
   // The keys of the script: snapshot at the menu, F1, inspect the page, the closing key,
@@ -159,9 +159,9 @@ TEST_F(Help, FieldKeepsItsHalfTypedTextAndTheClosingKeyIsUsedUp) {
   {
     ProcGuard proc(rig.calls, "MAKERAND", std::source_location::current());
     useColour(rig.ctx, "C_4BOX");
-    addField(rig.con, 10, 30, bindText("ANSWER", answer));
-    runFields(rig.con, rig.calls);
-    clearFields(rig.con);
+    addField(rig.ctx, 10, 30, bindText("ANSWER", answer));
+    runFields(rig.ctx);
+    clearFields(rig.ctx);
   }
   EXPECT_EQ(textAt(page, 5, 11, 57), "              ENTER THE ANSWER HELP SCREEN               ");
   EXPECT_EQ(answer, "12  ") << "the 9 that closed help must not be typed";
@@ -180,9 +180,9 @@ TEST_F(Help, SetDefaultsPageForAnyFieldOfTheEditor) {
       .key(keys::kEnter);
   {
     ProcGuard proc(rig.calls, "SETPASS", std::source_location::current());
-    addField(rig.con, 8, 40, test::bindNumber("SV_BMULTO", bound), "99");
-    runFields(rig.con, rig.calls);
-    clearFields(rig.con);
+    addField(rig.ctx, 8, 40, test::bindNumber("SV_BMULTO", bound), "99");
+    runFields(rig.ctx);
+    clearFields(rig.ctx);
   }
   EXPECT_EQ(textAt(page, 4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ");
   EXPECT_EQ(textAt(page, 16, 11, 57), " NOTE:  You must set valid ranges like \"3-12\" (\"7-4\" is  ");

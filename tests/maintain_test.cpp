@@ -41,7 +41,7 @@ class FakePrinter : public Printer {
 struct MaintainRig : EditorRig {
   FakePrinter printer;
   void run() {
-    Context withPrinter{con, state, calls, failures, files, printer};
+    Context withPrinter{con, state, calls, failures, files, printer, pending};
     utilitiesMenu(withPrinter);
   }
 };

@@ -16,15 +16,15 @@ constexpr std::uint8_t kEnhanced = 0x1F;  // W+/B
 // Five prompts on rows 5-9; the first has blanks in front, two begin with M/m.
 const std::vector<std::string> kPrompts = {"  Addition", "Subtraction", "Multiplication", "Division", "more"};
 
-void addFivePrompts(Console& con) {
-  con.setColour("W/N,W+/B");
-  for (std::size_t i = 0; i < kPrompts.size(); ++i) addPrompt(con, 5 + static_cast<int>(i), 10, kPrompts[i]);
+void addFivePrompts(Context& ctx) {
+  ctx.con.setColour("W/N,W+/B");
+  for (std::size_t i = 0; i < kPrompts.size(); ++i) addPrompt(ctx, 5 + static_cast<int>(i), 10, kPrompts[i]);
 }
 
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { addFivePrompts(rig.con); }
-  int choose() { return choosePrompt(rig.con, rig.calls, bindState(rig.state, "CHOICE")); }
+  void SetUp() override { addFivePrompts(rig.ctx); }
+  int choose() { return choosePrompt(rig.ctx, bindState(rig.state, "CHOICE")); }
   std::uint8_t promptAttr(int number) const { return rig.con.cell(4 + number, 10).attr; }
   // The numbers of the prompts drawn in the enhanced colour.
   std::vector<int> enhancedPrompts() const {
@@ -73,11 +73,11 @@ TEST(Menu, StartMovementWrapAndLetters) {
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::TestRig fresh;
-    addFivePrompts(fresh.con);
+    addFivePrompts(fresh.ctx);
     fresh.con.modes().menuWrap = c.wrap;
     if (!std::holds_alternative<std::monostate>(c.start)) fresh.state.set("CHOICE", c.start);
     for (int key : c.keys) fresh.terminal.key(key);
-    int result = choosePrompt(fresh.con, fresh.calls, bindState(fresh.state, "CHOICE"));
+    int result = choosePrompt(fresh.ctx, bindState(fresh.state, "CHOICE"));
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(fresh.state.number("CHOICE"), c.result);
     EXPECT_TRUE(fresh.terminal.finished());
@@ -94,7 +94,7 @@ TEST_F(MenuTest, ChosenPromptStaysEnhancedOthersStandard) {
   EXPECT_EQ(test::rowText(rig.con, 7, 10, 23), "Multiplication");
   EXPECT_EQ(rig.con.row(), 23);
   EXPECT_EQ(rig.con.col(), 0);
-  EXPECT_TRUE(rig.con.pendingPrompts().empty());
+  EXPECT_TRUE(rig.pending.prompts.empty());
 }
 
 TEST_F(MenuTest, EscLeavesHighlightedPromptEnhancedAndStoresZero) {
@@ -123,14 +123,14 @@ TEST_F(MenuTest, HighlightFollowsTheCurrentPromptWhileWaiting) {
 TEST(Menu, CursorHiddenWhileWaitingAndRestoredAfter) {
   for (bool shownBefore : {true, false}) {
     test::TestRig rig;
-    addFivePrompts(rig.con);
+    addFivePrompts(rig.ctx);
     rig.con.setCursor(shownBefore);
     bool shownWhileWaiting = true;
     rig.terminal.then([&] {
       shownWhileWaiting = rig.con.cursorShown();
       return keys::kEnter;
     });
-    choosePrompt(rig.con, rig.calls, bindState(rig.state, "CHOICE"));
+    choosePrompt(rig.ctx, bindState(rig.state, "CHOICE"));
     EXPECT_FALSE(shownWhileWaiting);
     EXPECT_EQ(rig.con.cursorShown(), shownBefore);
   }
@@ -139,12 +139,12 @@ TEST(Menu, CursorHiddenWhileWaitingAndRestoredAfter) {
 TEST_F(MenuTest, PromptsAddedLaterBelongToTheNextMenu) {
   rig.terminal.key(keys::kEnd);
   rig.terminal.then([&] {
-    addPrompt(rig.con, 15, 0, "Later");
+    addPrompt(rig.ctx, 15, 0, "Later");
     return keys::kEnter;
   });
   EXPECT_EQ(choose(), 5);
-  ASSERT_EQ(rig.con.pendingPrompts().size(), 1u);
-  EXPECT_EQ(rig.con.pendingPrompts()[0].text, "Later");
+  ASSERT_EQ(rig.pending.prompts.size(), 1u);
+  EXPECT_EQ(rig.pending.prompts[0].text, "Later");
 }
 
 TEST_F(MenuTest, HotKeySeesHighlightedNumberAndItsValueBecomesCurrent) {
@@ -160,7 +160,7 @@ TEST_F(MenuTest, HotKeySeesHighlightedNumberAndItsValueBecomesCurrent) {
   rig.state.setNumber("CHOICE", 1);
   rig.terminal.key(keys::kDown).key(keys::kF1).key(keys::kF1).key(keys::kEnter);
   std::source_location here = std::source_location::current();
-  int result = choosePrompt(rig.con, rig.calls, bindState(rig.state, "choice"), here);
+  int result = choosePrompt(rig.ctx, bindState(rig.state, "choice"), here);
 
   EXPECT_EQ(seenValues, (std::vector<double>{2, 5}));  // 9 was lowered to the last prompt
   EXPECT_EQ(result, 2);
@@ -182,7 +182,7 @@ TEST_F(MenuTest, HotKeyWithoutProcedureGivesEmptyName) {
 TEST(MenuEmpty, NoPromptsGivesZeroWithoutWaiting) {
   test::TestRig rig;
   rig.state.setNumber("CHOICE", 3);
-  EXPECT_EQ(choosePrompt(rig.con, rig.calls, bindState(rig.state, "CHOICE")), 0);
+  EXPECT_EQ(choosePrompt(rig.ctx, bindState(rig.state, "CHOICE")), 0);
   EXPECT_EQ(rig.state.number("CHOICE"), 0);
 }
 

@@ -261,7 +261,7 @@ TEST(Setpass, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) {
   editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.visited, (std::vector<std::string>{"SV_CADDTO"}));
   EXPECT_EQ(rig.con.hotKey(kF7), nullptr) << "F7 is unbound afterwards";
-  EXPECT_TRUE(rig.con.getList().empty());
+  EXPECT_TRUE(rig.pending.getList.empty());
   ProgramState saved = rig.savedSettings();
   EXPECT_EQ(saved.number("SV_CADDTO"), 9);
   EXPECT_EQ(saved.number("SV_CADDFRO"), 7);

@@ -157,18 +157,18 @@ class FieldEntry {
   int line_;
 };
 
-// Takes GETLIST out of the console while field entry runs, so that a hot-key action may run a
-// field entry of its own, and gives it back afterwards for the caller to empty.
+// Takes GETLIST out of the pending input while field entry runs, so that a hot-key action may
+// run a field entry of its own, and gives it back afterwards for the caller to empty.
 class GetListLoan {
  public:
-  explicit GetListLoan(Console& console) : console_(console), fields_(std::exchange(console.getList(), {})) {}
-  ~GetListLoan() { console_.getList() = std::move(fields_); }
+  explicit GetListLoan(PendingInput& pending) : pending_(pending), fields_(std::exchange(pending.getList, {})) {}
+  ~GetListLoan() { pending_.getList = std::move(fields_); }
   GetListLoan(const GetListLoan&) = delete;
   GetListLoan& operator=(const GetListLoan&) = delete;
   const std::vector<PendingField>& fields() const { return fields_; }
 
  private:
-  Console& console_;
+  PendingInput& pending_;
   std::vector<PendingField> fields_;
 };
 
@@ -185,17 +185,18 @@ std::size_t nextField(Leave how, std::size_t current, std::size_t count) {
 
 }  // namespace
 
-void addField(Console& console, int row, int col, Binding variable, std::string picture, Validity valid) {
+void addField(Context& ctx, int row, int col, Binding variable, std::string picture, Validity valid) {
   PendingField field{row, col, std::move(variable), std::move(picture), std::move(valid)};
-  drawField(console, field, shownValue(field, pictureFor(field)), console.colours().unselected);
-  console.getList().push_back(std::move(field));
+  drawField(ctx.con, field, shownValue(field, pictureFor(field)), ctx.con.colours().unselected);
+  ctx.pending.getList.push_back(std::move(field));
 }
 
-void runFields(Console& console, CallChain& chain, std::source_location from) {
-  if (!console.getList().empty()) {
-    GetListLoan list(console);
+void runFields(Context& ctx, std::source_location from) {
+  Console& console = ctx.con;
+  if (!ctx.pending.getList.empty()) {
+    GetListLoan list(ctx.pending);
     CursorKeeper cursor(console);
-    FieldEntry entry(console, innermostProcedure(chain), static_cast<int>(from.line()));
+    FieldEntry entry(console, innermostProcedure(ctx.calls), static_cast<int>(from.line()));
     const std::vector<PendingField>& fields = list.fields();
     for (std::size_t current = 0; current < fields.size();)
       current = nextField(entry.edit(fields[current]), current, fields.size());
@@ -203,6 +204,6 @@ void runFields(Console& console, CallChain& chain, std::source_location from) {
   console.moveTo(23, 0);
 }
 
-void clearFields(Console& console) { console.getList().clear(); }
+void clearFields(Context& ctx) { ctx.pending.getList.clear(); }
 
 }  // namespace qz

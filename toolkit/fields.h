@@ -6,8 +6,7 @@
 #include <string>
 
 #include "console/binding.h"
-#include "console/call_chain.h"
-#include "console/console.h"
+#include "state/context.h"
 
 namespace qz {
 
@@ -16,14 +15,14 @@ using Validity = std::function<bool()>;
 
 // Appends a field to GETLIST and shows the variable's value through the picture in the
 // unselected colour. Pictures: "" (text), "@A!", "@K", "99", "999".
-void addField(Console& console, int row, int col, Binding variable, std::string picture = {},
-              Validity valid = {});
+void addField(Context& ctx, int row, int col, Binding variable, std::string picture = {}, Validity valid = {});
 
-// Runs field entry over GETLIST; the last key tells how it ended (27 after Esc).
-// The caller empties GETLIST afterwards with clearFields.
-void runFields(Console& console, CallChain& chain, std::source_location from = std::source_location::current());
+// Runs field entry over GETLIST; the last key tells how it ended (27 after Esc). Hot keys
+// receive the innermost procedure of the call chain and the line of this call. The caller
+// empties GETLIST afterwards with clearFields.
+void runFields(Context& ctx, std::source_location from = std::source_location::current());
 
 // Empties GETLIST.
-void clearFields(Console& console);
+void clearFields(Context& ctx);
 
 }  // namespace qz

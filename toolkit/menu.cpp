@@ -116,18 +116,19 @@ class Menu {
 
 }  // namespace
 
-void addPrompt(Console& console, int row, int col, std::string_view text) {
-  console.pendingPrompts().push_back(Prompt{row, col, std::string(text)});
-  console.writeText(row, col, text);
+void addPrompt(Context& ctx, int row, int col, std::string_view text) {
+  ctx.pending.prompts.push_back(Prompt{row, col, std::string(text)});
+  ctx.con.writeText(row, col, text);
 }
 
-int choosePrompt(Console& console, CallChain& chain, const Binding& variable, std::source_location from) {
-  std::vector<Prompt> prompts = std::exchange(console.pendingPrompts(), {});
+int choosePrompt(Context& ctx, const Binding& variable, std::source_location from) {
+  Console& console = ctx.con;
+  std::vector<Prompt> prompts = std::exchange(ctx.pending.prompts, {});
   int result = 0;
   if (!prompts.empty()) {
     CursorKeeper cursor(console);
     console.setCursor(false);
-    HotKeyCall call{innermostProcedure(chain), static_cast<int>(from.line()), upperAscii(variable.name)};
+    HotKeyCall call{innermostProcedure(ctx.calls), static_cast<int>(from.line()), upperAscii(variable.name)};
     result = Menu(console, std::move(prompts), variable, std::move(call)).run();
   }
   variable.setNumber(result);

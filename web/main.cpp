@@ -30,7 +30,8 @@ Ending runOnce() {
   qz::FailureHandler failures(con, calls);
   qz::web::StoredFiles files;
   qz::web::PagePrinter printer;
-  qz::Context ctx{con, state, calls, failures, files, printer};
+  qz::PendingInput pending;
+  qz::Context ctx{con, state, calls, failures, files, printer, pending};
   try {
     qz::quizl(ctx);
   } catch (const qz::ProgramExit& exit) {

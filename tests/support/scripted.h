@@ -99,7 +99,8 @@ struct TestRig {
   FailureHandler failures{con, calls};
   PosixFiles files;
   DetachedPrinter printer;
-  Context ctx{con, state, calls, failures, files, printer};
+  PendingInput pending;
+  Context ctx{con, state, calls, failures, files, printer, pending};
 };
 
 // A binding to a numeric working value, for menus and fields over a plain double.
