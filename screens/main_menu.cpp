@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screens/activity_menu.h"
-#include "screens/maintain.h"
+#include "screens/utilities.h"
 #include "screens/version.h"
 #include "state/catalogue.h"
 #include "toolkit/bars.h"

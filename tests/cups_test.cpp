@@ -18,7 +18,7 @@
 
 #include "editor_rig.h"
 #include "machine/printers.h"
-#include "screens/maintain.h"
+#include "screens/utilities.h"
 #include "state/print_file.h"
 
 extern char** environ;

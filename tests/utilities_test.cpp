@@ -6,7 +6,7 @@
 
 #include "console/printer.h"
 #include "editor_rig.h"
-#include "screens/maintain.h"
+#include "screens/utilities.h"
 
 namespace qz::test {
 namespace {
@@ -38,7 +38,7 @@ class FakePrinter : public Printer {
   std::string where() const override { return "fake"; }
 };
 
-struct MaintainRig : EditorRig {
+struct UtilitiesRig : EditorRig {
   FakePrinter printer;
   void run() {
     Context withPrinter{con, state, calls, failures, files, printer, pending};
@@ -48,8 +48,8 @@ struct MaintainRig : EditorRig {
 
 const std::string kManual = "HOW TO PLAY\r\nPress a key.\r\n";
 
-TEST(Maintain, MenuScreenAndEscReturnsWithoutChangingASetting) {
-  MaintainRig rig;
+TEST(Utilities, MenuScreenAndEscReturnsWithoutChangingASetting) {
+  UtilitiesRig rig;
   const ProgramState before = rig.state;
   std::string screen;
   rig.terminal.then([&] {
@@ -71,8 +71,8 @@ TEST(Maintain, MenuScreenAndEscReturnsWithoutChangingASetting) {
   EXPECT_FALSE(fileBytes("SYS.CFG"));
 }
 
-TEST(Maintain, MonochromeFillsTheMenuRowsWithTheShade) {
-  MaintainRig rig;
+TEST(Utilities, MonochromeFillsTheMenuRowsWithTheShade) {
+  UtilitiesRig rig;
   rig.state.setText("SV_MONO", "Y");
   assignScheme(rig.state, false);
   rig.terminal.then([&] {
@@ -86,8 +86,8 @@ TEST(Maintain, MonochromeFillsTheMenuRowsWithTheShade) {
   rig.run();
 }
 
-TEST(Maintain, RemembersTheLastChoiceAndEntryBOpensTheEditor) {
-  MaintainRig rig;
+TEST(Utilities, RemembersTheLastChoiceAndEntryBOpensTheEditor) {
+  UtilitiesRig rig;
   rig.terminal.key('b');
   rig.terminal.then([&] {
     EXPECT_EQ(rowText(rig.con, 2, 2, 70), "                # OF     A-RANGE    B-RANGE   TIME                   ");
@@ -107,8 +107,8 @@ TEST(Maintain, RemembersTheLastChoiceAndEntryBOpensTheEditor) {
   EXPECT_TRUE(fileBytes("SYS.CFG")) << "F7 in the editor saves";
 }
 
-TEST(Maintain, SupportPageWithoutAPrinterDeclared) {
-  MaintainRig rig;
+TEST(Utilities, SupportPageWithoutAPrinterDeclared) {
+  UtilitiesRig rig;
   rig.state.setText("SV_PRINT", "N");
   writeBytes("manual.doc", kManual);
   rig.terminal.key('a');
@@ -136,8 +136,8 @@ TEST(Maintain, SupportPageWithoutAPrinterDeclared) {
   EXPECT_TRUE(rig.terminal.finished());
 }
 
-TEST(Maintain, NoDialogWithoutTheManual) {
-  MaintainRig rig;
+TEST(Utilities, NoDialogWithoutTheManual) {
+  UtilitiesRig rig;
   rig.terminal.key('a').key(' ');
   rig.run();
   EXPECT_TRUE(rig.terminal.finished()) << "straight to the support page";
@@ -149,7 +149,7 @@ TEST(Maintain, NoDialogWithoutTheManual) {
   EXPECT_EQ(rig.printer.attempts, 0);
 }
 
-TEST(Maintain, OnlyYAtTheManualQuestionPrints) {
+TEST(Utilities, OnlyYAtTheManualQuestionPrints) {
   struct Answer {
     const char* what;
     int key;
@@ -157,7 +157,7 @@ TEST(Maintain, OnlyYAtTheManualQuestionPrints) {
   } answers[] = {{"y", 'y', true}, {"Y", 'Y', true}, {"n", 'n', false}, {"x", 'x', false},
                  {"Enter", kEnter, false}, {"Esc", kEsc, false}};
   for (const Answer& a : answers) {
-    MaintainRig rig;
+    UtilitiesRig rig;
     writeBytes("MANUAL.DOC", kManual);  // the name's letter case does not matter
     rig.terminal.key('a');
     rig.terminal.then([&] {
@@ -185,8 +185,8 @@ TEST(Maintain, OnlyYAtTheManualQuestionPrints) {
   }
 }
 
-TEST(Maintain, PrinterNotReadyWarnsOnceThenPrintsAnyway) {
-  MaintainRig rig;
+TEST(Utilities, PrinterNotReadyWarnsOnceThenPrintsAnyway) {
+  UtilitiesRig rig;
   rig.printer.isReady = false;
   writeBytes("manual.doc", kManual);
   rig.terminal.key('a').key('y');
@@ -211,8 +211,8 @@ TEST(Maintain, PrinterNotReadyWarnsOnceThenPrintsAnyway) {
   EXPECT_EQ(rig.printer.jobs, std::vector<std::string>{kManual + "\f\r"});
 }
 
-TEST(Maintain, RefusedPrintJobGoesToTheFailureHandler) {
-  MaintainRig rig;
+TEST(Utilities, RefusedPrintJobGoesToTheFailureHandler) {
+  UtilitiesRig rig;
   rig.printer.refusals = 1;
   writeBytes("manual.doc", kManual);
   rig.terminal.key('a').key('y');
@@ -230,8 +230,8 @@ TEST(Maintain, RefusedPrintJobGoesToTheFailureHandler) {
   EXPECT_EQ(rig.printer.jobs.size(), 1u);
 }
 
-TEST(Maintain, QuitInThePrintFailureEndsTheRunWithTheCallChain) {
-  MaintainRig rig;
+TEST(Utilities, QuitInThePrintFailureEndsTheRunWithTheCallChain) {
+  UtilitiesRig rig;
   rig.printer.refusals = 1;
   writeBytes("manual.doc", kManual);
   rig.terminal.key('a').key('y').key('q');

@@ -6,7 +6,7 @@
 
 #include "console/number_text.h"
 #include "editor_rig.h"
-#include "screens/setpass.h"
+#include "screens/number_defaults.h"
 #include "state/settings_file.h"
 
 namespace qz::test {
@@ -46,9 +46,9 @@ int indexOf(const std::string& setting) {
 }
 
 // An editor rig whose F1 records the field it was pressed in.
-struct SetpassRig : EditorRig {
+struct NumberDefaultsRig : EditorRig {
   std::vector<std::string> visited;
-  SetpassRig() {
+  NumberDefaultsRig() {
     con.setHotKey(kF1, [this](const HotKeyCall& call) { visited.push_back(call.variable); });
   }
   // Tabs from the first field to the named one.
@@ -65,8 +65,8 @@ struct SetpassRig : EditorRig {
 
 constexpr std::uint8_t kFieldAttr = 0x4F;  // W+/R, the fields of C_4BOX
 
-TEST(Setpass, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
-  SetpassRig rig;
+TEST(NumberDefaults, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
+  NumberDefaultsRig rig;
   // Every value one more than the one before it, so that every check passes.
   for (std::size_t i = 0; i < kForm.size(); ++i) {
     const std::string picture = kForm[i].picture;
@@ -95,8 +95,8 @@ TEST(Setpass, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
   EXPECT_FALSE(fileBytes("SYS.CFG")) << "Esc must not write the settings file";
 }
 
-TEST(Setpass, FormShowsHeadingsTitlesLabelsAndTheF7Hint) {
-  SetpassRig rig;
+TEST(NumberDefaults, FormShowsHeadingsTitlesLabelsAndTheF7Hint) {
+  NumberDefaultsRig rig;
   rig.terminal.key(kEsc);
   editNumberDefaults(rig.ctx);
   const Console& con = rig.con;
@@ -131,7 +131,7 @@ struct CheckCase {
   bool accepts;
 };
 
-TEST(Setpass, ChecksAcceptOrRefuseWithATone) {
+TEST(NumberDefaults, ChecksAcceptOrRefuseWithATone) {
   const std::vector<CheckCase> cases = {
       {"equal bounds", true, kEnter, 5, 5, true},
       {"TO above FROM", true, kCtrlW, 12, 0, true},
@@ -144,7 +144,7 @@ TEST(Setpass, ChecksAcceptOrRefuseWithATone) {
       {"divisor 0 left with Up", false, kUp, 0, 0, true},
   };
   for (const CheckCase& c : cases) {
-    SetpassRig rig;
+    NumberDefaultsRig rig;
     rig.con.stuffKeys(std::string(1, static_cast<char>(c.lastKey)));
     rig.con.keyWait(0);
     if (!c.accepts) rig.terminal.key(' ');  // the key that closes the message
@@ -166,14 +166,14 @@ struct MessageCase {
   std::vector<std::string> lines;  // rows 6, 7, 8 and 10 at column 50
 };
 
-TEST(Setpass, RefusalMessageShowsInAWindowAndPutsScreenAndColourBack) {
+TEST(NumberDefaults, RefusalMessageShowsInAWindowAndPutsScreenAndColourBack) {
   const std::vector<MessageCase> cases = {
       {true, 72, {"THE \"TO\" NUMBER MUST", " BE LARGER THAN THE ", "   \"FROM\" NUMBER.   ", "   Press any key    "}},
       {false, 74, {"IN ORDER NOT TO DIVIDE", " BY \"0\", THIS NUMBER  ", "    MUST NOT BE \"0\".  ",
                    "     Press any key    "}},
   };
   for (const MessageCase& c : cases) {
-    SetpassRig rig;
+    NumberDefaultsRig rig;
     rig.con.writeText(7, 55, "UNDERNEATH");
     rig.con.setColour(rig.state.text("C_4BOX"));
     const CellGrid before = rig.con.grid();
@@ -196,8 +196,8 @@ TEST(Setpass, RefusalMessageShowsInAWindowAndPutsScreenAndColourBack) {
   }
 }
 
-TEST(Setpass, RefusedToFieldStaysOpenUntilUpLeavesItWithTheValueKept) {
-  SetpassRig rig;
+TEST(NumberDefaults, RefusedToFieldStaysOpenUntilUpLeavesItWithTheValueKept) {
+  NumberDefaultsRig rig;
   rig.state.setNumber("SV_CADDFRO", 7);
   rig.terminal.key(kTab).key('4').key(kEnter);
   rig.terminal.then([&] {
@@ -212,8 +212,8 @@ TEST(Setpass, RefusedToFieldStaysOpenUntilUpLeavesItWithTheValueKept) {
   EXPECT_EQ(rig.speaker.tones.size(), 1u);
 }
 
-TEST(Setpass, HighestShowAllDivisorIsHeldSilentlyEvenAgainstUp) {
-  SetpassRig rig;
+TEST(NumberDefaults, HighestShowAllDivisorIsHeldSilentlyEvenAgainstUp) {
+  NumberDefaultsRig rig;
   rig.state.setNumber("SV_DDIVFRO", 5);
   rig.tabTo("SV_DDIVTO");
   rig.terminal.key('3').key(kEnter).key(kF1).key(kUp).key(kF1).key(kTab).key(kF1);
@@ -225,8 +225,8 @@ TEST(Setpass, HighestShowAllDivisorIsHeldSilentlyEvenAgainstUp) {
   EXPECT_EQ(rig.state.number("SV_DDIVFRO"), 5);
 }
 
-TEST(Setpass, OnlyTheDivisorsRefuseZero) {
-  SetpassRig rig;
+TEST(NumberDefaults, OnlyTheDivisorsRefuseZero) {
+  NumberDefaultsRig rig;
   rig.tabTo("SV_CDIVFRO");
   rig.terminal.key('0').key(kEnter).key(kF1);
   for (int i = indexOf("SV_CDIVTO"); i < indexOf("SV_BDIVFRO"); ++i) rig.terminal.key(kTab);
@@ -243,8 +243,8 @@ TEST(Setpass, OnlyTheDivisorsRefuseZero) {
   EXPECT_EQ(rig.speaker.tones.size(), 1u);
 }
 
-TEST(Setpass, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) {
-  SetpassRig rig;
+TEST(NumberDefaults, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) {
+  NumberDefaultsRig rig;
   EXPECT_EQ(rig.con.hotKey(kF7), nullptr);
   rig.state.setNumber("SV_CADDFRO", 7);
   rig.terminal.key(kTab).key('4');
@@ -268,7 +268,7 @@ TEST(Setpass, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) {
   EXPECT_EQ(saved.values().size(), 67u);
 }
 
-TEST(Setpass, EveryEndButEscWritesTheSettingsFile) {
+TEST(NumberDefaults, EveryEndButEscWritesTheSettingsFile) {
   struct Ending {
     const char* what;
     std::vector<int> keys;  // after typing 3 into the first field
@@ -280,7 +280,7 @@ TEST(Setpass, EveryEndButEscWritesTheSettingsFile) {
       {"Enter in the last field", toLastThenEnter}, {"Esc", {kEsc}},
   };
   for (const Ending& e : endings) {
-    SetpassRig rig;
+    NumberDefaultsRig rig;
     rig.terminal.key('3');
     for (int key : e.keys) rig.terminal.key(key);
     editNumberDefaults(rig.ctx);
@@ -295,8 +295,8 @@ TEST(Setpass, EveryEndButEscWritesTheSettingsFile) {
   }
 }
 
-TEST(Setpass, EscKeepsFieldsAlreadyLeftButLeavesTheFileUntouched) {
-  SetpassRig rig;
+TEST(NumberDefaults, EscKeepsFieldsAlreadyLeftButLeavesTheFileUntouched) {
+  NumberDefaultsRig rig;
   const std::string fileBefore = "an earlier settings file\x1A";
   writeBytes("SYS.CFG", fileBefore);
   rig.terminal.key('3').key(kTab).key('8').key(kTab).key('5').key(kEsc);
@@ -308,8 +308,8 @@ TEST(Setpass, EscKeepsFieldsAlreadyLeftButLeavesTheFileUntouched) {
   EXPECT_EQ(fileBytes("SYS.CFG"), fileBefore);
 }
 
-TEST(Setpass, TypingIntoAPrizeReplacesTheWholePrizePaddedToItsWidth) {
-  SetpassRig rig;
+TEST(NumberDefaults, TypingIntoAPrizeReplacesTheWholePrizePaddedToItsWidth) {
+  NumberDefaultsRig rig;
   rig.state.setText("SV_SUBPRIZ", "CAKE");
   rig.tabTo("SV_ADDPRIZ");
   rig.terminal.keys("PONY").key(kEnter).key(kF1).key(kEsc);

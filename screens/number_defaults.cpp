@@ -1,10 +1,10 @@
 // The number-defaults editor: the form, its checks, F7 to save and leave, and the save.
-#include "screens/setpass.h"
+#include "screens/number_defaults.h"
 
 #include <array>
 #include <string>
 
-#include "screens/setpass_form.h"
+#include "screens/number_defaults_form.h"
 #include "state/settings_file.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"

@@ -1,5 +1,5 @@
 // The field table of the number-defaults editor, built from the naming scheme of the ranges.
-#include "screens/setpass_form.h"
+#include "screens/number_defaults_form.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
 // MAINTAIN: the utilities menu, the usage and support page with the printing dialog, and
 // CHECKPRT, the printer-readiness warning.
-#include "screens/maintain.h"
+#include "screens/utilities.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
 #include "console/files.h"
-#include "screens/setpass.h"
+#include "screens/number_defaults.h"
 #include "state/print_file.h"
 #include "toolkit/bars.h"
 #include "toolkit/fields.h"
