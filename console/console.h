@@ -36,7 +36,6 @@ using HotKeyAction = std::function<void(const HotKeyCall&)>;
 struct ConsoleModes {
   bool confirm = false;           // typing the last position does not leave the field
   bool menuWrap = false;          // menus wrap around at their ends
-  bool statusIndicators = true;   // field entry may use row 0 for notices
   bool insert = false;            // typed characters are inserted
 };
 

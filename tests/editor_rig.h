@@ -36,7 +36,6 @@ struct EditorRig : TestRig {
     assignScheme(state, true);
     con.modes().confirm = true;
     con.modes().menuWrap = true;
-    con.modes().statusIndicators = false;
   }
 };
 

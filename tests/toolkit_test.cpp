@@ -26,7 +26,6 @@ TEST_F(Toolkit, SetupOnColourDisplay) {
   EXPECT_FALSE(rig.con.cursorShown());
   EXPECT_TRUE(rig.con.modes().confirm);
   EXPECT_TRUE(rig.con.modes().menuWrap);
-  EXPECT_FALSE(rig.con.modes().statusIndicators);
   EXPECT_EQ(rig.state.number("WSTEP"), 1);
   EXPECT_EQ(rig.state.text("C_4BOX"), "W+/BG,W+/R");
 }

@@ -45,7 +45,6 @@ std::string useColour(Context& ctx, std::string_view field) { return ctx.con.set
 void setupScheme(Context& ctx) {
   ConsoleModes& modes = ctx.con.modes();
   modes.confirm = true;
-  modes.statusIndicators = false;
   modes.menuWrap = true;
   assignScheme(ctx.state, colourSet(ctx.state));
   prepareScreenBackground(ctx);
