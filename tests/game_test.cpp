@@ -41,14 +41,8 @@ struct Drill : ::testing::Test {
     activity(2, 1, "+", 1, 9, 1, 9);
   }
   void activity(int echoice, int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
-    ProgramState& s = rig.state;
-    s.setNumber("ECHOICE", echoice);
-    s.setNumber("CHOICE", choice);
-    s.setText("TSIGN", sign);
-    s.setNumber("TAFROM", aFrom);
-    s.setNumber("TATO", aTo);
-    s.setNumber("TBFROM", bFrom);
-    s.setNumber("TBTO", bTo);
+    rig.state.setNumber("ECHOICE", echoice);
+    test::setActivityRanges(rig.state, choice, sign, aFrom, aTo, bFrom, bTo);
   }
 
   // A prize game of addition.

@@ -26,13 +26,7 @@ struct Listing : ::testing::Test {
   }
 
   void ranges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom, double bTo) {
-    ProgramState& s = rig.state;
-    s.setNumber("CHOICE", choice);
-    s.setText("TSIGN", sign);
-    s.setNumber("TAFROM", aFrom);
-    s.setNumber("TATO", aTo);
-    s.setNumber("TBFROM", bFrom);
-    s.setNumber("TBTO", bTo);
+    test::setActivityRanges(rig.state, choice, sign, aFrom, aTo, bFrom, bTo);
   }
 
   // Answers `count` waits with `key`, recording row 10 (columns 25-49) at each wait.

@@ -10,6 +10,16 @@
 
 namespace qz::test {
 
+void setActivityRanges(ProgramState& state, int choice, const std::string& sign, double aFrom, double aTo,
+                       double bFrom, double bTo) {
+  state.setNumber("CHOICE", choice);
+  state.setText("TSIGN", sign);
+  state.setNumber("TAFROM", aFrom);
+  state.setNumber("TATO", aTo);
+  state.setNumber("TBFROM", bFrom);
+  state.setNumber("TBTO", bTo);
+}
+
 Binding bindNumber(std::string name, double& value) {
   Binding b;
   b.name = std::move(name);

@@ -103,6 +103,11 @@ struct TestRig {
   Context ctx{con, state, calls, failures, files, printer, pending};
 };
 
+// The working values the activity menu leaves for the drill: the activity, the sign and
+// the two ranges.
+void setActivityRanges(ProgramState& state, int choice, const std::string& sign, double aFrom, double aTo,
+                       double bFrom, double bTo);
+
 // A binding to a numeric working value, for menus and fields over a plain double.
 Binding bindNumber(std::string name, double& value);
 
