@@ -2,6 +2,7 @@
 #include "machine/terminal_guard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +87,20 @@ void enterProgramMode() {
 
 void handleSuspension();
 
+// Keeps the interrupted code's errno: the writes and mode changes below may set it.
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
+};
+
 void onSuspend(int) {
+  const ErrnoKept errnoKept;
   const bool taken = g_terminalTaken != 0;
   giveTerminalBack();
   std::signal(SIGTSTP, SIG_DFL);
