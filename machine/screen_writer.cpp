@@ -111,10 +111,11 @@ ScreenWriter::Parameterised::Parameterised(std::string format, int cacheSize)
 const std::string& ScreenWriter::Parameterised::operator()(int value) const { return made(value, value, 0); }
 
 const std::string& ScreenWriter::Parameterised::operator()(int row, int col) const {
-  return made(row << 10 | col, row, col);
+  // Row and column each keep 32 bits of the key, however large the terminal.
+  return made(static_cast<std::int64_t>(row) << 32 | static_cast<std::uint32_t>(col), row, col);
 }
 
-const std::string& ScreenWriter::Parameterised::made(int key, int first, int second) const {
+const std::string& ScreenWriter::Parameterised::made(std::int64_t key, int first, int second) const {
   Entry& entry = cache_[static_cast<std::size_t>(key) % cache_.size()];
   if (entry.key != key) {
     const char* text = format_.empty() ? nullptr : tiparm(format_.c_str(), first, second);

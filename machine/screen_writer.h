@@ -88,10 +88,10 @@ class ScreenWriter {
     const std::string& operator()(int row, int col) const;  // a cursor address
    private:
     struct Entry {
-      int key = -1;
+      std::int64_t key = -1;
       std::string text;
     };
-    const std::string& made(int key, int first, int second) const;
+    const std::string& made(std::int64_t key, int first, int second) const;
     std::string format_;
     mutable std::vector<Entry> cache_;  // direct-mapped: key modulo its size
   };

@@ -182,6 +182,16 @@ TEST(ScreenWriter, ALargerTerminalGetsTheGridCentredAndNoWrapAtTheGridsEdge) {
   }
 }
 
+// Terminal columns past 1023 (a window that wide, or COLUMNS set so): every row still gets an
+// address of its own, one row's never standing in for another's.
+TEST(ScreenWriter, VeryWideTerminalsGetTheRightRowInEveryAddress) {
+  WriterRig rig;
+  rig.writer.forgetScreen(kRows, 2100);
+  rig.writer.update(rig.grid, false, 0, 0);
+  EXPECT_EQ(rig.change({{4, 79, "X", kWhiteOnBlue}}), "\033[5;1090HX");
+  EXPECT_EQ(rig.change({{5, 79, "Y", kWhiteOnBlue}}), "\033[6;1090HY");
+}
+
 TEST(ScreenWriter, CursorIsShownWhereAskedAndHiddenOtherwise) {
   WriterRig rig;
   EXPECT_EQ(rig.writer.update(rig.grid, true, 10, 5), "\033[11;6H\033[?12l\033[?25h");
