@@ -18,14 +18,6 @@ double RealClock::secondsSinceMidnight() {
   return std::min(seconds, 86399.99);
 }
 
-LocalTime RealClock::localTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return {};
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
-}
-
 void RealClock::sleep(double seconds) {
   if (!(seconds > 0)) return;
   timespec wait{};

@@ -8,7 +8,6 @@ namespace qz {
 class RealClock : public Clock {
  public:
   double secondsSinceMidnight() override;
-  LocalTime localTime() override;
   void sleep(double seconds) override;
 };
 
