@@ -23,11 +23,6 @@
 
 namespace {
 
-// An opening window's animation: a pass every 5 ms, and the whole within 150 ms however
-// many passes the window takes.
-constexpr double kAnimationPause = 0.005;
-constexpr double kAnimationBudget = 0.150;
-
 void writeError(const std::string& text) {
   if (text.empty()) return;
   std::fputs(text.c_str(), stderr);
@@ -40,7 +35,7 @@ int run(qz::CursesTerminal& terminal) {
   qz::RealClock clock;
   std::unique_ptr<qz::Speaker> speaker = qz::makeSpeaker(clock);
   qz::Console con(terminal, clock, *speaker);
-  if (std::getenv("QUIZL_NO_ANIMATION") == nullptr) con.setAnimationPace(kAnimationPause, kAnimationBudget);
+  if (std::getenv("QUIZL_NO_ANIMATION") == nullptr) con.setAnimationPace(qz::kWindowPassPause, qz::kWindowAnimationBudget);
   qz::ProgramState state;
   qz::CallChain calls;
   qz::FailureHandler failures(con, calls);

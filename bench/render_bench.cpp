@@ -246,7 +246,7 @@ void fullRepaints(int repetitions) {
 // A 12 x 50 window opened over the main screen, every animation pass shown.
 void windows(int repetitions) {
   Rig rig(true);
-  rig.con.setAnimationPace(0.005, 0.150);
+  rig.con.setAnimationPace(kWindowPassPause, kWindowAnimationBudget);
   drawMainScreen(rig.ctx);
   rig.pending.prompts.clear();
   rig.con.present();
@@ -328,7 +328,7 @@ void windowOpenings(int repetitions) {
     long shown = 0;
     for (int i = 0; i < repetitions; ++i) {
       Rig rig(true, {}, true);
-      rig.con.setAnimationPace(0.005, 0.150);
+      rig.con.setAnimationPace(kWindowPassPause, kWindowAnimationBudget);
       rig.con.present();
       rig.terminal.measure(true);
       auto start = std::chrono::steady_clock::now();

@@ -50,6 +50,11 @@ struct ProgramExit {
   std::string errorText;
 };
 
+// The pace of an opening window on a real screen: a pass every 5 ms, and the whole within
+// 150 ms however many passes the window takes (see Console::setAnimationPace).
+inline constexpr double kWindowPassPause = 0.005;
+inline constexpr double kWindowAnimationBudget = 0.150;
+
 // One clock tick of the speaker's timer, in seconds.
 inline constexpr double kTickSeconds = 1.0 / 18.2;
 

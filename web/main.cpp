@@ -9,11 +9,6 @@
 
 namespace {
 
-// An opening window's animation: a pass every 5 ms, and the whole within 150 ms however
-// many passes the window takes.
-constexpr double kAnimationPause = 0.005;
-constexpr double kAnimationBudget = 0.150;
-
 struct Ending {
   int status = 0;
   std::string errorText;
@@ -24,7 +19,7 @@ Ending runOnce() {
   qz::web::PageClock clock;
   qz::web::PageSpeaker speaker(clock);
   qz::Console con(terminal, clock, speaker);
-  con.setAnimationPace(kAnimationPause, kAnimationBudget);
+  con.setAnimationPace(qz::kWindowPassPause, qz::kWindowAnimationBudget);
   qz::ProgramState state;
   qz::CallChain calls;
   qz::FailureHandler failures(con, calls);
