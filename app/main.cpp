@@ -2,7 +2,6 @@
 // printer to the program and starts it, or prints the progress report.
 #include <getopt.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -80,13 +79,6 @@ struct UsageError {
   std::string text;
 };
 
-bool sameNameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 Request parseCommandLine(int argc, char** argv) {
   enum : int { kReport = 1000, kHtml, kHelp, kVersion };
   static const option kOptions[] = {{"report", optional_argument, nullptr, kReport},
@@ -119,7 +111,7 @@ Request parseCommandLine(int argc, char** argv) {
   if (request.htmlPath && !report) throw UsageError{"--html goes with --report"};
   if (request.htmlPath) {
     const std::string name = qz::baseName(*request.htmlPath);
-    if (sameNameNoCase(name, "SYS.CFG") || sameNameNoCase(name, std::string(qz::kHistoryFileName)))
+    if (qz::sameNameNoCase(name, "SYS.CFG") || qz::sameNameNoCase(name, qz::kHistoryFileName))
       throw UsageError{"the report is not written over " + name};
   }
   request.action = help      ? Request::Action::kHelp

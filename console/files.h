@@ -2,6 +2,8 @@
 // crash-safe replacement. The machine implements it; the core never calls the system itself.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -35,6 +37,13 @@ class Files {
     return ENOSYS;
   }
 };
+
+// Whether two file names are the same but for the letter case.
+inline bool sameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 // The path of the file in the current directory whose name matches in any letter case.
 inline std::optional<std::string> findFileNoCase(Files& files, std::string_view name) {

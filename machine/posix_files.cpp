@@ -4,18 +4,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace qz {
 namespace {
-
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Only a regular file (or a link to one) counts: a directory, a device, a pipe or a socket
 // can be neither read as a file nor replaced by one.
