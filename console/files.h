@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +29,8 @@ class Files {
   // appending, so that the line is never split by another writer and a failure leaves at
   // most one cut line at the very end. A file that does not exist yet, or is empty, gets
   // `header` in front, in the same write; after a cut last line a line end comes first, so
-  // that the new line stays whole. Returns 0, or the operating system's error number;
-  // a machine without such a file gives ENOSYS.
-  virtual int append(const std::string& path, std::string_view header, std::string_view line) {
-    (void)path, (void)header, (void)line;
-    return ENOSYS;
-  }
+  // that the new line stays whole. Returns 0, or the operating system's error number.
+  virtual int append(const std::string& path, std::string_view header, std::string_view line) = 0;
 };
 
 // Whether two file names are the same but for the letter case.
