@@ -379,10 +379,12 @@ describe("keys and the end of the program", () => {
                  (await driver.screenDump()));
 
     // Characters beyond ASCII from keyboards that have them: code page 437's code, or nothing
-    // (and the browser's own handling) for one the code page lacks. The main menu ignores them.
+    // (and the browser's own handling) for one the code page lacks or has only among the
+    // glyphs of its control codes (a German keyboard's section sign, an arrow typed with
+    // AltGr), which must not act as those keys. The main menu ignores them.
     await driver.page.evaluate(() => { window.quizlTest.state.keyLog.length = 0; });
     const cdp = await driver.page.createCDPSession();
-    for (const ch of ["\u00e9", "\u00bd", "\u00f1", "\u20ac"]) {
+    for (const ch of ["\u00e9", "\u00bd", "\u00f1", "\u20ac", "\u00a7", "\u2190", "\u2302"]) {
       await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
       await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
     }

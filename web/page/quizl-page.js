@@ -145,9 +145,12 @@
   let glyphCodePoints = null;          // code -> Unicode code point
   const typedCodes = new Map();        // Unicode code point -> code, for typed characters
 
+  // Typed characters are ASCII and the code page's upper half, as in the terminal edition: the
+  // glyphs of the control codes and of 127 are left out, so that a typed left arrow is no Esc
+  // and a typed section sign no Ctrl+U.
   function setGlyphTable(codePoints) {
     glyphCodePoints = codePoints;
-    for (let code = 255; code >= 1; --code) typedCodes.set(codePoints[code], code);
+    for (let code = 255; code >= 128; --code) typedCodes.set(codePoints[code], code);
     for (let code = 32; code < 127; ++code) typedCodes.set(code, code);
   }
 
