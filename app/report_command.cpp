@@ -15,6 +15,20 @@
 namespace qz {
 namespace {
 
+bool utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// A name from the command line or the file system as it may be shown: control characters
+// (and, outside UTF-8, the single-byte controls 0x80-0x9F) become '?', so that a name can
+// never drive the terminal.
+std::string printable(std::string text) {
+  const bool utf8 = utf8Locale();
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80 && byte < 0xA0)) c = '?';
+  }
+  return text;
+}
+
 int fail(const std::string& text) {
   std::fprintf(stderr, "quizl: %s\n", text.c_str());
   return 1;
@@ -24,24 +38,22 @@ int fail(const std::string& text) {
 std::string placeName(const std::string& dir) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::canonical(dir, error);
-  return error ? dir : full.string();
+  return printable(error ? dir : full.string());
 }
-
-bool utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace
 
 int runReport(const std::string& dir, const std::optional<std::string>& htmlPath) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error))
-    return fail(dir + ": " + (error ? error.message() : std::string("not a directory")));
+    return fail(printable(dir) + ": " + (error ? error.message() : std::string("not a directory")));
   PosixFiles files;
   GameHistory history;
   bool found = false;
   if (const auto path = files.findNoCase(kHistoryFileName, dir)) {
     std::string bytes;
     if (const int readError = files.read(*path, bytes); readError != 0)
-      return fail("cannot read " + *path + ": " + std::strerror(readError));
+      return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
     history = decodeHistory(bytes);
     found = true;
   }
@@ -50,7 +62,7 @@ int runReport(const std::string& dir, const std::optional<std::string>& htmlPath
   const std::string place = placeName(dir);
   if (htmlPath) {
     if (const int writeError = files.replace(*htmlPath, htmlReport(report, place)); writeError != 0)
-      return fail("cannot write " + *htmlPath + ": " + std::strerror(writeError));
+      return fail("cannot write " + printable(*htmlPath) + ": " + std::strerror(writeError));
     return 0;
   }
   const std::string text = textReport(report, place, utf8Locale());

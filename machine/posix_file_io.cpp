@@ -192,13 +192,15 @@ int appendFile(const std::string& path, std::string_view header, std::string_vie
                                                            : std::string()) +
                            std::string(line);
   ssize_t written;
+  int error = 0;
   {
     const IgnoredFileSizeSignal fileSizeLimit;
     do {
       written = ::write(file.get(), text.data(), text.size());
     } while (written < 0 && errno == EINTR);
+    if (written < 0) error = errno;  // before the handler is put back
   }
-  if (written < 0) return errno;
+  if (written < 0) return error;
   if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
   return file.close();
 }

@@ -83,6 +83,9 @@ bool ascii(const std::string& text) {
 TEST_F(ReportCommand, ReportOfADirectoryWritesNothingAndNeverStartsTheScreen) {
   writeRecord(kRecord);
   std::ofstream(dir / "SYS.CFG", std::ios::binary) << std::string("settings\x1A", 9);
+  const std::string controlled = "games\x1b]0;title\x07\x1b[2J";  // a name that would drive a terminal
+  fs::create_directory(base / controlled);
+  fs::copy_file(dir / "history.csv", base / controlled / "history.csv");
   const auto before = contents(dir);
   struct Case {
     const char* what;
@@ -97,6 +100,7 @@ TEST_F(ReportCommand, ReportOfADirectoryWritesNothingAndNeverStartsTheScreen) {
       {"directory after =", {"--report=" + dir.string()}, base, "LANG=C.UTF-8", true},
       {"ASCII outside UTF-8", {"--report", "games"}, base, "LANG=C LC_ALL=C", false},
       {"a Latin-1 locale", {"--report"}, dir, "LC_ALL=C.ISO-8859-1 LANG=", false},
+      {"a directory name holding terminal controls", {"--report", controlled}, base, "LANG=C.UTF-8", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +141,9 @@ TEST_F(ReportCommand, MissingRecordGivesAShortReportAndABadDirectoryOneLine) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "quizl: nowhere: No such file or directory\n");
+
+  r = run({"--report", "nowhere\x1b[2J"}, dir);
+  EXPECT_EQ(r.err, "quizl: nowhere?[2J: No such file or directory\n");
 }
 
 TEST_F(ReportCommand, UnreadableRecordIsOneLineOnTheErrorOutput) {
