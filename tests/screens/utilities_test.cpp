@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "editor_rig.h"
 #include "screens/utilities.h"
+#include "support/editor_rig.h"
 
 namespace qz::test {
 namespace {

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "editor_rig.h"
 #include "machine/printers.h"
 #include "screens/utilities.h"
 #include "state/print_file.h"
+#include "support/editor_rig.h"
 
 extern char** environ;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/number_text.h"
-#include "editor_rig.h"
 #include "screens/number_defaults.h"
 #include "state/settings_file.h"
+#include "support/editor_rig.h"
 
 namespace qz::test {
 namespace {

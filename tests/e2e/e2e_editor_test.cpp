@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "editor_rig.h"
 #include "pty/pty_session.h"
 #include "pty/steps.h"
 #include "state/settings_file.h"
+#include "support/editor_rig.h"
 
 namespace qz::test {
 namespace {

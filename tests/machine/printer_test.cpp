@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor_rig.h"
 #include "machine/printers.h"
 #include "state/print_file.h"
+#include "support/editor_rig.h"
 
 namespace qz::test {
 namespace {
