@@ -16,10 +16,18 @@ int main(int argc, char** argv) {
   using qz::GameMode;
   using qz::GameResult;
   const std::vector<qz::GameRecord> games = {
-      {{2026, 3, 2, 16, 0, 0}, 1, GameMode::kPractice, 0, 12, 0, 12, 10, 7, 4, 1, 80, GameResult::kEsc, ""},
-      {{2026, 3, 5, 17, 30, 0}, 2, GameMode::kPrize, 1, 99, 0, 9, 20, 15, 6, 0, 150, GameResult::kWon, "Kim, \"K\""},
-      {{2024, 2, 29, 23, 59, 59}, 3, GameMode::kPrize, -5, 1e300, 0.5, 7, 5, 2, 9, 0, 4000, GameResult::kLost, ""},
-      {{2025, 12, 31, 0, 0, 0}, 4, GameMode::kPrize, 0, 12, 1, 12, 0, 0, 0, 0, 3, GameResult::kEsc, ""},
+      {.started = {2026, 3, 2, 16, 0, 0}, .operation = 1, .mode = GameMode::kPractice, .aFrom = 0, .aTo = 12,
+       .bFrom = 0, .bTo = 12, .answered = 10, .firstTry = 7, .wrong = 4, .revealed = 1, .seconds = 80,
+       .result = GameResult::kEsc, .winner = ""},
+      {.started = {2026, 3, 5, 17, 30, 0}, .operation = 2, .mode = GameMode::kPrize, .aFrom = 1, .aTo = 99,
+       .bFrom = 0, .bTo = 9, .answered = 20, .firstTry = 15, .wrong = 6, .revealed = 0, .seconds = 150,
+       .result = GameResult::kWon, .winner = "Kim, \"K\""},
+      {.started = {2024, 2, 29, 23, 59, 59}, .operation = 3, .mode = GameMode::kPrize, .aFrom = -5, .aTo = 1e300,
+       .bFrom = 0.5, .bTo = 7, .answered = 5, .firstTry = 2, .wrong = 9, .revealed = 0, .seconds = 4000,
+       .result = GameResult::kLost, .winner = ""},
+      {.started = {2025, 12, 31, 0, 0, 0}, .operation = 4, .mode = GameMode::kPrize, .aFrom = 0, .aTo = 12,
+       .bFrom = 1, .bTo = 12, .answered = 0, .firstTry = 0, .wrong = 0, .revealed = 0, .seconds = 3,
+       .result = GameResult::kEsc, .winner = ""},
   };
   std::string whole = qz::historyHeader();
   for (const qz::GameRecord& game : games) whole += qz::encodeGame(game);

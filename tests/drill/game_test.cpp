@@ -434,11 +434,6 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
 namespace qz {
 namespace {
 
-GameRecord played(LocalTime started, GameMode mode, long answered, long firstTry, long wrong, long revealed,
-                  long seconds, GameResult result, std::string winner = "") {
-  return {started, 1, mode, 1, 9, 1, 9, answered, firstTry, wrong, revealed, seconds, result, std::move(winner)};
-}
-
 std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -499,10 +494,22 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
   EXPECT_EQ(history.damaged, 0);
   EXPECT_FALSE(history.lastLineCut);
   const std::vector<GameRecord> expected = {
-      played({2026, 3, 2, 9, 30, 0}, GameMode::kPractice, 3, 1, 4, 1, 95, GameResult::kEsc),
-      played({2026, 3, 2, 23, 59, 0}, GameMode::kPrize, 2, 1, 1, 0, 130, GameResult::kWon, "Jo \"J\", O'Neil"),
-      played({2026, 3, 4, 10, 0, 0}, GameMode::kPrize, 1, 1, 0, 0, 3, GameResult::kLost),
-      played({2026, 3, 4, 10, 0, 3}, GameMode::kPrize, 1, 1, 0, 0, 40, GameResult::kEsc),
+      {.started = {2026, 3, 2, 9, 30, 0}, .operation = 1, .mode = GameMode::kPractice,
+       .aFrom = 1, .aTo = 9, .bFrom = 1, .bTo = 9,
+       .answered = 3, .firstTry = 1, .wrong = 4, .revealed = 1, .seconds = 95,
+       .result = GameResult::kEsc, .winner = ""},
+      {.started = {2026, 3, 2, 23, 59, 0}, .operation = 1, .mode = GameMode::kPrize,
+       .aFrom = 1, .aTo = 9, .bFrom = 1, .bTo = 9,
+       .answered = 2, .firstTry = 1, .wrong = 1, .revealed = 0, .seconds = 130,
+       .result = GameResult::kWon, .winner = "Jo \"J\", O'Neil"},
+      {.started = {2026, 3, 4, 10, 0, 0}, .operation = 1, .mode = GameMode::kPrize,
+       .aFrom = 1, .aTo = 9, .bFrom = 1, .bTo = 9,
+       .answered = 1, .firstTry = 1, .wrong = 0, .revealed = 0, .seconds = 3,
+       .result = GameResult::kLost, .winner = ""},
+      {.started = {2026, 3, 4, 10, 0, 3}, .operation = 1, .mode = GameMode::kPrize,
+       .aFrom = 1, .aTo = 9, .bFrom = 1, .bTo = 9,
+       .answered = 1, .firstTry = 1, .wrong = 0, .revealed = 0, .seconds = 40,
+       .result = GameResult::kEsc, .winner = ""},
   };
   EXPECT_EQ(history.games, expected) << bytes;
 }

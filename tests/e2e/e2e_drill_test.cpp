@@ -290,7 +290,9 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
          ASSERT_TRUE(pty::sendKeys(session, "Jo, \"J\""));
          ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
        },
-       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 2, 1, 1, 0, 0, GameResult::kWon, "Jo, \"J\""}},
+       {.started = {}, .operation = 1, .mode = GameMode::kPrize, .aFrom = 1, .aTo = 12, .bFrom = 0, .bTo = 9,
+        .answered = 2, .firstTry = 1, .wrong = 1, .revealed = 0, .seconds = 0,
+        .result = GameResult::kWon, .winner = "Jo, \"J\""}},
       {"prize lost", "c",
        [&](PtySession& session) {
          std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // over the limit of 0 minutes
@@ -298,13 +300,17 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
          ASSERT_EQ(session.text(17, 22, 12), "YOU LOST BY ") << session.screenDump();
          ASSERT_TRUE(pty::sendKeys(session, " "));
        },
-       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kLost, ""}},
+       {.started = {}, .operation = 1, .mode = GameMode::kPrize, .aFrom = 1, .aTo = 12, .bFrom = 0, .bTo = 9,
+        .answered = 1, .firstTry = 1, .wrong = 0, .revealed = 0, .seconds = 0,
+        .result = GameResult::kLost, .winner = ""}},
       {"prize left with Esc", "c",
        [&](PtySession& session) {
          answer(session);
          ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
        },
-       {{}, 1, GameMode::kPrize, 1, 12, 0, 9, 1, 1, 0, 0, 0, GameResult::kEsc, ""}},
+       {.started = {}, .operation = 1, .mode = GameMode::kPrize, .aFrom = 1, .aTo = 12, .bFrom = 0, .bTo = 9,
+        .answered = 1, .firstTry = 1, .wrong = 0, .revealed = 0, .seconds = 0,
+        .result = GameResult::kEsc, .winner = ""}},
       {"practice left with Esc", "b",
        [&](PtySession& session) {
          answer(session);
@@ -315,7 +321,9 @@ TEST(EndToEndDrill, EveryEndingOfAGameAddsItsOneLineAndLeavesTheSettingsAsTheyWo
          ASSERT_TRUE(pty::sendKeys(session, " "));  // the revealed answer
          ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
        },
-       {{}, 1, GameMode::kPractice, 2, 7, 3, 3, 2, 1, 3, 1, 0, GameResult::kEsc, ""}},
+       {.started = {}, .operation = 1, .mode = GameMode::kPractice, .aFrom = 2, .aTo = 7, .bFrom = 3, .bTo = 3,
+        .answered = 2, .firstTry = 1, .wrong = 3, .revealed = 1, .seconds = 0,
+        .result = GameResult::kEsc, .winner = ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,8 +13,20 @@ namespace {
 const std::string kLine = "2026-03-02T09:30:00,addition,practice,0,12,1,9,3,1,4,1,95,esc,\r\n";
 
 GameRecord wonGame(std::string name) {
-  return {{2024, 2, 29, 23, 59, 59}, 4, GameMode::kPrize, -5, 99, 1, 12, 10, 7, 4, 0, 301, GameResult::kWon,
-          std::move(name)};
+  return {.started = {2024, 2, 29, 23, 59, 59},
+          .operation = 4,
+          .mode = GameMode::kPrize,
+          .aFrom = -5,
+          .aTo = 99,
+          .bFrom = 1,
+          .bTo = 12,
+          .answered = 10,
+          .firstTry = 7,
+          .wrong = 4,
+          .revealed = 0,
+          .seconds = 301,
+          .result = GameResult::kWon,
+          .winner = std::move(name)};
 }
 
 TEST(GameHistory, LinesReadBackAsTheyWereWrittenWhateverTheNameHolds) {
@@ -25,8 +37,20 @@ TEST(GameHistory, LinesReadBackAsTheyWereWrittenWhateverTheNameHolds) {
     games.push_back(wonGame(name));
     file += encodeGame(games.back());
   }
-  GameRecord practice{{2026, 12, 31, 0, 0, 0}, 1, GameMode::kPractice, 0, 1e300, 0.5, -0.0, 0, 0, 0, 0, 0,
-                      GameResult::kEsc, ""};
+  GameRecord practice{.started = {2026, 12, 31, 0, 0, 0},
+                      .operation = 1,
+                      .mode = GameMode::kPractice,
+                      .aFrom = 0,
+                      .aTo = 1e300,
+                      .bFrom = 0.5,
+                      .bTo = -0.0,
+                      .answered = 0,
+                      .firstTry = 0,
+                      .wrong = 0,
+                      .revealed = 0,
+                      .seconds = 0,
+                      .result = GameResult::kEsc,
+                      .winner = ""};
   games.push_back(practice);
   file += encodeGame(practice);
   const GameHistory history = decodeHistory(file);

@@ -35,7 +35,20 @@ std::string bytesOf(const fs::path& path) {
 void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 GameRecord game(long seconds) {
-  return {{2026, 3, 2, 9, 30, 0}, 2, GameMode::kPractice, 0, 12, 0, 12, 3, 2, 1, 0, seconds, GameResult::kEsc, ""};
+  return {.started = {2026, 3, 2, 9, 30, 0},
+          .operation = 2,
+          .mode = GameMode::kPractice,
+          .aFrom = 0,
+          .aTo = 12,
+          .bFrom = 0,
+          .bTo = 12,
+          .answered = 3,
+          .firstTry = 2,
+          .wrong = 1,
+          .revealed = 0,
+          .seconds = seconds,
+          .result = GameResult::kEsc,
+          .winner = ""};
 }
 
 class HistoryFile : public ::testing::Test {
