@@ -7,7 +7,7 @@ build=${QZ_BENCH_BUILD:-$root/build-bench}
 "$root/scripts/install-deps.sh" test
 export LANG=C.UTF-8
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DQZ_CCACHE=ON -DQZ_STATIC_RUNTIME=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BENCH=ON >/dev/null
 mapfile -t benches < <(cd "$root/bench" && ls -- *_bench.cpp | sed 's/\.cpp$//')
 cmake --build "$build" --target quizl "${benches[@]}"
 for bench in "${benches[@]}"; do

@@ -9,7 +9,7 @@ seconds=${1:-60}
 build="$root/build-fuzz"
 "$root/scripts/install-deps.sh" test
 
-CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CCACHE=ON \
   -DQZ_FUZZ=ON -DQZ_SANITIZE=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target settings_fuzz settings_seeds history_fuzz history_seeds
 

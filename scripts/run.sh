@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" run
-cmake -S "$root" -B "$root/build" -G Ninja -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DQZ_CCACHE=ON -DQZ_STATIC_RUNTIME=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
 cmake --build "$root/build" --target quizl
 play=${1:-$root/play}
 mkdir -p "$play"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then checks the layers' includes and builds and runs every test:
-# the normal build, the core alone (no terminal, sound or printing libraries), the browser
-# edition in headless Chromium, the sanitizer build, and a bounded fuzzing run of the
-# settings-file loader and the game-record reader. Every build treats warnings as errors.
+# Installs what is missing, then checks the layers' includes (at once, before the builds; CTest
+# runs the check too) and builds and runs every test: the normal build, the core alone (no
+# terminal, sound or printing libraries), the browser edition in headless Chromium, the
+# sanitizer build, and a bounded fuzzing run of the settings-file loader and the game-record
+# reader. Every build treats warnings as errors; ccache and the linked-in C++ runtime are on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
@@ -13,12 +14,12 @@ echo "== layers"
 "$root/scripts/check-layers.sh"
 
 echo "== build and test (RelWithDebInfo)"
-cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build-test" -G Ninja -DQZ_CCACHE=ON -DQZ_STATIC_RUNTIME=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-test" -j "$jobs"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 echo "== build and test the core alone"
-cmake -S "$root" -B "$root/build-core" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CORE_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build-core" -G Ninja -DQZ_CCACHE=ON -DQZ_STATIC_RUNTIME=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CORE_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-core" -j "$jobs"
 ctest --test-dir "$root/build-core" --output-on-failure -j "$jobs"
 
@@ -31,7 +32,7 @@ QZ_JOBS=$jobs "$root/scripts/web.sh" --build-only
   QZ_WEB_SHOTS="$root/build-web/screenshots" node --test --test-concurrency=1 web.test.mjs)
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DQZ_CCACHE=ON -DQZ_STATIC_RUNTIME=ON -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"

@@ -9,7 +9,7 @@ build="$root/build-web"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 if [ ! -f "$build/build.ninja" ]; then
-  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_CCACHE=ON \
     -DQZ_CORE_ONLY=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" -j "${QZ_JOBS:-2}" --target quizl_web
