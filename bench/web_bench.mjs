@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's benchmark in headless Chromium: the bytes the page transfers (as served
 // and gzip-compressed), navigation to the first complete screen, key event to repainted frame
 // on the main menu, and the CPU the page uses while it waits for a key.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qz_library(NAME GLOB [EXCLUDE regex]): a static library of the sources the glob finds,
 # less those matching the regex (an interface library while a folder has none yet).
 function(qz_library name glob)

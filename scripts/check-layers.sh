@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a header of a layer above its own, a core file includes
 # a machine header, or a core file includes a system header only Linux (or POSIX) provides.
 set -euo pipefail

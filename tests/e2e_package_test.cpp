@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package: built by cpack, installed into a scratch dpkg root, started from
 // there in an empty directory, and removed without leaving a file behind.
 #include <gtest/gtest.h>

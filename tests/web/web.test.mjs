@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition in Debian's headless Chromium: the screens read back through the page's
 // test hook, SYS.CFG kept across reloads, and the same SYS.CFG bytes as the terminal edition
 // in both directions (the terminal edition runs in a pseudo-terminal through terminal_edition).

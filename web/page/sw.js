@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page's files so that it works offline after its first visit: each request goes
 // to the network first and falls back to the copy kept from the last time it was fetched.
 const CACHE = "quizl-files";
