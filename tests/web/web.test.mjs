@@ -362,6 +362,11 @@ describe("offline", () => {
     await driver.waitIdle(0);
     await firstRun(driver);
     await driver.page.evaluate(() => navigator.serviceWorker.ready);
+    // The test hook is none of the page's own files: fetched through the service worker now,
+    // it is kept for the reload as any file the page fetches.
+    await driver.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await driver.page.evaluate(() => fetch("test-hook.js"));
+    await driver.page.waitForFunction(async () => (await caches.match("test-hook.js")) !== undefined);
     await ownServer.close();
     await driver.page.reload();
     await driver.waitIdle(0);
