@@ -386,8 +386,8 @@ describe("keys and the end of the program", () => {
     assert.equal((await driver.state()).ended?.status, 0);
     assert.equal((await driver.lines()).join("").trim(), "", "the cleared screen");
     // At the end screen keys only queue (Enter starts again); the log tells what each became.
-    // Each key and the name of its code in console/keys.h (the page's key table is made from
-    // it), or the character it types.
+    // Each key with the name of its code in console/keys.h, of which the build makes the page's
+    // key table, or with the character it types.
     const table = [
       [["Escape"], "Esc"], [["ArrowUp"], "Up"], [["ArrowDown"], "Down"], [["ArrowLeft"], "Left"],
       [["ArrowRight"], "Right"], [["Home"], "Home"], [["End"], "End"], [["PageUp"], "PgUp"], [["PageDown"], "PgDn"],
