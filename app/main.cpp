@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quizl: reads the command line; wires this machine's terminal, clock, speaker, files and
 // printer to the program and starts it, or prints the progress report.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quizl --report: reads HISTORY.CSV of a directory and prints or writes the progress report.
 #include "app/report_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quizl --report: the progress report of a directory's record, on the standard output or
 // into a web page; never the full screen, and no file written but the page.
 #pragma once

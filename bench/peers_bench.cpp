@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quizl beside two menu programs users know, dialog (ncurses) and whiptail (newt), each
 // showing a five-entry menu in an 80x25 pseudo-terminal: bytes to draw the first screen and
 // to move the highlight once, CPU per key press with the keys of every program paced alike

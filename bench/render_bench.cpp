@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render cost of the terminal backend. The benchmark runs the real backend (the screen
 // writer, with the terminal's capabilities from terminfo) on a pseudo-terminal whose
 // master end it reads itself, and reports for each screen update the bytes sent to the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every benchmark with the optimisation the program ships with, and runs them all.
 # Usage: ./bench/run.sh   (build folder: ./build-bench, or $QZ_BENCH_BUILD)
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's benchmark in headless Chromium: the bytes the page transfers (as served
 // and gzip-compressed), navigation to the first complete screen, key event to repainted frame
 // on the main menu, and the CPU the page uses while it waits for a key.
@@ -110,7 +111,7 @@ try {
   cdp.on("Network.loadingFinished", (e) => { transferred += e.encodedDataLength; ++requests; });
   const driver = new Driver(page);
   await page.setViewport({ width: 1280, height: 800 });
-  await page.goto(server.url);
+  await page.goto(server.page());
   await driver.waitIdle(0);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await new Promise((r) => setTimeout(r, 500));
@@ -160,8 +161,8 @@ try {
   console.log(`the same Chromium showing about:blank for ${IDLE_SECONDS} s: ${cpuText(blank, IDLE_SECONDS)}`);
   // Loads in fresh browser contexts, after the idle measurement so that closing them does
   // not count there.
-  const fresh = await firstScreenTimes(browser, server.url, false);
-  const stored = await firstScreenTimes(browser, server.url, true);
+  const fresh = await firstScreenTimes(browser, server.page(), false);
+  const stored = await firstScreenTimes(browser, server.page(), true);
   for (const [what, times] of [["first run (display choice)", fresh], ["main menu from stored settings", stored]]) {
     const screen = times.map((t) => t.firstScreenMs);
     console.log(`${what}, median of ${LOADS}: navigation to first frame ${ms(median(times.map((t) => t.firstFrameMs)))},` +

@@ -1,13 +1,17 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation (GNUInstallDirs places) and the Debian package built by `cpack`.
-# The program itself is installed by app/CMakeLists.txt; here come its man page and
-# the manual for parents, and the package description.
+# The program itself is installed by app/CMakeLists.txt; here come its man page, the manual
+# for parents and the licence statement (Debian's machine-readable copyright file), and the
+# package description.
 install(FILES ${PROJECT_SOURCE_DIR}/doc/quizl.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PROJECT_SOURCE_DIR}/doc/manual.doc DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/doc/manual.doc ${PROJECT_SOURCE_DIR}/doc/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quizl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "QUIZZLEWHIMSIES maintainers <quizl@localhost>")
+# The project has no mail address: the maintainer is named without one (dpkg accepts that).
+set(CPACK_PACKAGE_CONTACT "QUIZZLEWHIMSIES developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen arithmetic drill for children")
 set(CPACK_PACKAGE_DESCRIPTION
     "QUIZZLEWHIMSIES drills addition, subtraction, multiplication and division on an

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Layers kept by the build: a target includes a header as "folder/name.h" only where one of
 # its include folders holds that folder. Each library's include folder lies in the build tree
 # (include/<target>/) and holds a link named after the source folder, so a library and its users

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bindings to plain working values.
 #include "console/binding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A named variable that a menu or a field edits: a setting of the program state or a
 // working value of a screen, reached through getters and setters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chain of calling procedures, kept for the "Called from" lines of a failure.
 #pragma once
 

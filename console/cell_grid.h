@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 25x80 grid of code-page-437 cells with attribute bytes; knows nothing of terminals.
 #pragma once
 

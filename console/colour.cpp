@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour strings: parsing pairs into attributes and writing attributes back as pairs.
 #include "console/colour.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour strings ("W+/B,GR+/BG") and the five colour slots they set.
 #pragma once
 

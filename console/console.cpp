@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console model: drawing into the grid, the keyboard queue and machine services.
 #include "console/console.h"
 

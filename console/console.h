@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console: cell grid, colour setting, output position, cursor, keyboard queue,
 // hot keys, console modes and clock. Every screen draws and waits through it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 to Unicode, for terminals and for readable test output.
 #include "console/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program needs from the file system: case-blind look-up, whole-file reads and
 // crash-safe replacement. The machine implements it; the core never calls the system itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes: one whole number per key, as every menu and field reads them.
 #pragma once
 

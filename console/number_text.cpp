@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between numbers and their text forms (locale-independent: always a decimal point).
 #include "console/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number to text and text to number, with the console's exact rules.
 #pragma once
 

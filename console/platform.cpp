@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock's calendar time from the C++ library, for machines that give no better one.
 #include "console/platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console needs from the machine: a terminal, a clock and a speaker.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program needs from a printer: a readiness test and raw jobs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the activity parameters from the program state.
 #include "drill/activity_parameters.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity parameters: what the activity menu fixes for one listing or game, read once
 // from the program state and handed to the listing, the games, game over and the operand draw.
 #pragma once

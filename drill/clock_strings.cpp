@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ETIME, SECS_GO, STIME, STRZ and MODULUS: pure arithmetic on clock strings and seconds.
 #include "drill/clock_strings.h"
 

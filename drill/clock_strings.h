@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clock-string arithmetic: elapsed time between two "HH:MM:SS" texts, and its helpers.
 #pragma once
 

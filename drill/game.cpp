@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MAKERAND: the unlimited and the prize drill game, problem by problem and attempt by attempt.
 #include "drill/game.h"
 

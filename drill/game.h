@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MAKERAND: the unlimited and prize drill games.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status refresh of a prize game, drawn over what is there at the start of each attempt.
 #include "drill/game_status.h"
 

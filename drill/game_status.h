@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prize game's status refresh: time box, time and problem bars, comparison arrow, alarm.
 #pragma once
 

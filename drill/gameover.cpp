@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GAMEOVER: win or loss by the elapsed time; a win goes onto the board and into SYS.CFG.
 #include "drill/gameover.h"
 

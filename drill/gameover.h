@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GAMEOVER: the result of a completed prize game and the winners board.
 #pragma once
 

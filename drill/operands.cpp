@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ARANDOMIZ, BRANDOMIZ and the operand draw of one drill problem.
 #include "drill/operands.h"
 

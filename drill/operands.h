@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Operand generation: the clock-driven generators ARANDOMIZ and BRANDOMIZ and the draw of
 // one problem's numbers by the rule of its operation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHOWALL: steps through every problem of the show-all ranges, each with its answer.
 #include "drill/showall.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHOWALL: every problem of the ranges shown in turn with its answer.
 #pragma once
 

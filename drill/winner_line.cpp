@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a winners-board line: fixed-width fields under the board's header words.
 #include "drill/winner_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 67-character line of the winners board written after a won prize game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes read as a game record without a crash, a hang or a stray read; every
 // game read writes back to a line that reads as the same game; the report of whatever was read
 // is made in text and as a web page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of the game-record fuzzer: a record of every kind of game, and the
 // damage a record meets (a cut line, a quoted name, junk), one file each in the directory given.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes load as a settings file without a crash, a hang or a stray read,
 // and whatever loads saves and loads back to the same bytes.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of the settings fuzzer: a first-run file and small records of every
 // kind, whole and damaged, one file each in the directory given.
 #include <cstdio>

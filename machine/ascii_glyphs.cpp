@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of ASCII and ACS stand-ins for code page 437.
 #include "machine/ascii_glyphs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for code-page-437 glyphs on terminals without UTF-8: line-drawing (ACS)
 // characters where curses has one, a look-alike ASCII character otherwise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attribute bytes to curses colour pairs and video attributes.
 #include "machine/cell_style.h"
 

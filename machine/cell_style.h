@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a PC attribute byte shows on a curses terminal: colour pair and video attributes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer reached through CUPS: raw jobs on a named queue or the default destination.
 // The CUPS client library (and the many libraries it pulls in) is loaded when the printer is
 // first used, so a session that never prints neither waits for it at start nor carries it in

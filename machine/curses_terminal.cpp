@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend: the screen writer's bytes go straight to the terminal; curses
 // sets the terminal up, gives its capabilities and decodes keys, and never draws.
 #include "machine/curses_terminal.h"

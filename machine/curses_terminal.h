@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal of the real machine: shows the cell grid through the screen writer and
 // reads keys through ncursesw, which is also where the terminal's capabilities come from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer reached through a device path: jobs are written straight to the device.
 #include <fcntl.h>
 #include <linux/lp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking up functions of a library loaded at run time (dlopen), typed by their declarations.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A POSIX file descriptor that closes itself, and the write of every byte to one.
 #pragma once
 

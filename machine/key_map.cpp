@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key decoding: curses codes and characters to key codes, and the key sequences bound to
 // curses codes at start-up.
 #include "machine/key_map.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns what curses reads (a key code or a typed character) into the program's key codes.
 #pragma once
 

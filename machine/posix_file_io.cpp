@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reads, crash-safe replacement and one-write appends, with plain POSIX calls.
 #include "machine/posix_files.h"
 

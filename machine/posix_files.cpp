@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case-insensitive file look-up in one directory, with plain POSIX calls.
 #include "machine/posix_files.h"
 

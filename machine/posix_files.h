@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system through plain POSIX calls (look-up in posix_files.cpp, reads, writes and appends in posix_file_io.cpp).
 #pragma once
 

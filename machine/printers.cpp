@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's printer, chosen by an environment variable.
 #include "machine/printers.h"
 

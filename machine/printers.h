@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printers of this machine: a CUPS queue or a device path, and the user's choice of them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local time of day from the system clock; sleeping that survives signals.
 #include "machine/real_clock.h"
 

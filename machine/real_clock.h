@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's clock: local time of day and real waiting.
 #pragma once
 

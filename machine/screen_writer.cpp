@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grid diff to terminal bytes: cheapest cursor moves, attribute changes only where the
 // attribute differs, erasing of blank runs, glyphs as UTF-8 or from the line-drawing set.
 #include "machine/screen_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place that makes terminal output: turns the cell grid into the fewest bytes
 // that bring the terminal from what it shows now to the grid. Pure: it knows the
 // terminal only through its capabilities and never touches a device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's speaker: tries the sound card, the virtual console and the bell in turn,
 // and always keeps the tone's rhythm by waiting out whatever time the sounding left.
 #include "machine/sound.h"

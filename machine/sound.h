@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker of the real machine: tones through ALSA, the virtual console or the bell.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Square-wave tones on the sound card through ALSA; PipeWire and PulseAudio systems carry
 // them through their ALSA plugins. The library is loaded at the first tone, so a session
 // without tones neither waits for it at start nor carries it in memory.

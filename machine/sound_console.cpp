@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tones on the tone generator of a Linux virtual console (the PC speaker where there is one).
 #include <linux/kd.h>
 #include <sys/ioctl.h>

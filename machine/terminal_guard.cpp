@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit and signal handlers that give the terminal back before the process goes.
 #include "machine/terminal_guard.h"
 

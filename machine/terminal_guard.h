@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives the user's terminal back however the program ends: normal exit, a crash signal,
 // any signal whose default action ends the process, or a request to stop (SIGINT,
 // SIGTERM, SIGHUP).

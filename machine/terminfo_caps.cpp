@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminfo strings, flags and numbers into the screen writer's capabilities.
 #include "machine/terminfo_caps.h"
 

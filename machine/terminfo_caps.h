@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads what the screen writer needs to know about the terminal from terminfo.
 #pragma once
 

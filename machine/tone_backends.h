@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways the real speaker can sound a tone; each reports whether it could.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress report as one web page: a table and an SVG chart per operation, styles inline,
 // no scripts and no external files; it narrows to a phone and prints on one or two pages.
 // The page is also well-formed XML, so that any XML reader takes it.

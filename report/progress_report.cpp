@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weekly figures of the progress report and its terminal text with block-character charts.
 #include "report/progress_report.h"
 

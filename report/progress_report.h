@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress report for parents: per operation, one row per week of the games recorded in
 // HISTORY.CSV, as text for a terminal or as a self-contained web page with charts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words and figures the terminal and the web report share.
 #include "report/report_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity menu over the lower main screen, and the copy of settings into T... parameters.
 #include "screens/activity_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity menu: show all, unlimited or prize, and the activity parameters it fixes.
 // It runs as part of QUIZL and reports itself to help with the variable ECHOICE.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COPYSCRN and CREABASE: the one-time initialisation when no settings file exists.
 #include "screens/first_run.h"
 

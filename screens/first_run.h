@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first run in a directory: display-type choice (COPYSCRN), then the printer question,
 // the default settings, the settings file and the hint screen (CREABASE).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HELP: shows the page that fits the waiting menu or field, then gives the screen back.
 #include "screens/help.h"
 

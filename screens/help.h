@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HELP: the context help page chosen by the procedure, line and variable of the caller.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the five context help pages and the tests that choose one of them.
 #include "screens/help_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five context help pages: which one fits a place, and the lines each one shows.
 #pragma once
 

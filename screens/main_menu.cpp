@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen: menu of operations, winners board, exit question and exit sequence.
 #include "screens/main_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop: the main screen with the winners board, the menu of operations and
 // the exit question. It runs as part of QUIZL, and reports itself to help as QUIZL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number-defaults editor: the form, its checks, F7 to save and leave, and the save.
 #include "screens/number_defaults.h"
 

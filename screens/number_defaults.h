@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SETPASS: the number-defaults editor, with its field checks VD_SMALL and VD_NOTZ.
 #pragma once
 

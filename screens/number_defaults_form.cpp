@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field table of the number-defaults editor, built from the naming scheme of the ranges.
 #include "screens/number_defaults_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 60 fields of the number-defaults editor: place, setting, picture and check of each.
 #pragma once
 

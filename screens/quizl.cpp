@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QUIZL: start-up (display type, settings, SETUP with the first run) and the main loop.
 #include "screens/quizl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QUIZL: start-up and the main loop of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MAINTAIN: the utilities menu, the usage and support page with the printing dialog, and
 // CHECKPRT, the printer-readiness warning.
 #include "screens/utilities.h"

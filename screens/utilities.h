@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MAINTAIN: the utilities menu (support page and printing, number-defaults editor).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program version shown on the main screen's key-hint bar.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes, quoted or angled, a header of a folder it must not use (a
 # layer above its own, the machine from the core, the tests' helpers from the program), climbs
 # out of its folder with "..", lies in a folder this check does not know, or, in the core,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers of the settings-file loader and the game-record reader in build-fuzz and
 # runs each for N seconds (default 60) on a seed corpus written by its seed writer. Crashes
 # land in build-fuzz/crashes. Clang 16: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing for one purpose:
 #   ./scripts/install-deps.sh run    building and running the program
 #   ./scripts/install-deps.sh test   that, and running every test, benchmark and fuzzer, the

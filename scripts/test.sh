@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then checks the layers' includes (at once, before the builds; CTest
 # runs the check too) and builds and runs every test: the normal build, the core alone (no
 # terminal, sound or printing libraries), the browser edition in headless Chromium, the

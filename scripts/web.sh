@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser edition (build-web/web/site: static files) and serves it on 127.0.0.1.
 #   ./scripts/web.sh              build, then serve on port 8080 (QZ_WEB_PORT to change it)
 #   ./scripts/web.sh --build-only build only

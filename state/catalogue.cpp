@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 67 settings: range bounds, problem counts, minutes, prizes, winners board, display, printer.
 #include "state/catalogue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of persisted settings: the 67 SV_ names, their types and first-run defaults.
 #pragma once
 

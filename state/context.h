@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context handed to every procedure: console, program state, call chain, failures,
 // the machine's files and printer, and the input the screens have placed for menus and
 // field entry.

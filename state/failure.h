@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failure records and the one place every failing service reports them to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HISTORY.CSV: writing a game as one CSV line and reading the lines back, damaged ones counted.
 #include "state/game_history.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HISTORY.CSV: one line for every practice and prize game, kept beside SYS.CFG, as CSV text
 // (a header line, fields quoted where needed, lines ended by CR LF).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screens have placed for the menu of prompts and for field entry and that a menu or
 // a run of field entry has yet to take: the pending prompts and GETLIST, shared by the whole
 // run (a hot-key action may add fields of its own while the fields underneath wait).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a file on a printer, with failures sent to the failure handler.
 #pragma once
 

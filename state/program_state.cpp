@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named values of the program state and their tolerant typed views.
 #include "state/program_state.h"
 

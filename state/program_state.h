@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program state: one record of named, dynamically typed values owned by the
 // main procedure. Settings (SV_...) and anything a settings file brings live here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SAVEVARS and LOADVARS: the byte image of the settings file and its crash-safe replacement.
 #include "state/settings_file.h"
 

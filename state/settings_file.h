@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: named values saved to and loaded from a binary memory-value file.
 #pragma once
 

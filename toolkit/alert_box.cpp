@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert box: message lines and a row of choices in a framed box in the middle of the screen.
 #include "toolkit/alert_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert box: a centred message with a row of choices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five key-hint bars of rows 22-24, and AEXITWIN for F7.
 #include "toolkit/bars.h"
 

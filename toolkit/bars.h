@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-hint bars of rows 22-24 and AEXITWIN, the save-and-exit action of F7.
 #pragma once
 

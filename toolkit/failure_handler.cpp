@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure handler: builds the message, asks the user, and ends the run on Quit.
 #include "toolkit/failure_handler.h"
 

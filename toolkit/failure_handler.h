@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one failure handler: shows a failure in the alert box and acts on the user's answer.
 #pragma once
 

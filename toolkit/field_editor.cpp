@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit text of one field: typing through the picture, cursor moves and deletions.
 #include "toolkit/field_editor.h"
 

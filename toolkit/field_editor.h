@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit text of one field: a fixed-width buffer with a cursor, pictures and word moves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field entry over GETLIST: focus, keys, storing, validity conditions and moving between fields.
 #include "toolkit/fields.h"
 

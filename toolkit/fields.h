@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field entry over GETLIST: fields with pictures and validity conditions.
 #pragma once
 

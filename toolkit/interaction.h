@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces shared by the dialogs: the alert box, the menu of prompts, field entry and the
 // screens' message windows.
 #pragma once

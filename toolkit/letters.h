@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII letter tests and upper-casing for key codes and names, independent of the locale.
 #pragma once
 

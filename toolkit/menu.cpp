@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu of prompts: arrows, Home/End, first letters, Enter and hot keys over the pending prompts.
 #include "toolkit/menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu of prompts: prompts placed on the screen, one chosen by arrows or first letter.
 #pragma once
 

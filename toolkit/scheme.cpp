@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour schemes by display type, the first part of SETUP, and the screen background.
 #include "toolkit/scheme.h"
 

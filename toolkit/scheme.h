@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour schemes by display type and the screen background (MONOCOL, MONOCOLA).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WINDOW grows a frame from the centre of its rectangle, with a drop shadow at each pass.
 #include "toolkit/window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WINDOW: the exploding window with its shadow, and CFILL, the shadow's recolouring.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quizl in a web page: wires the page's canvas, keys, clock, tones, storage and print dialog
 // to the program, runs it, and starts it again when the user asks after it has ended.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser as the machine: the page's canvas and keys, the local clock, Web Audio tones,
 // the print dialog and the browser's persistent storage. Each service hands its work to the
 // page's script (page/quizl-page.js); waits use Asyncify, so the core's blocking calls stay as

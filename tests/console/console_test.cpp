@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console model: colour strings, drawing, conversions and the keyboard queue.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ETIME, SECS_GO, STIME, STRZ and MODULUS: the cases of each routine.
 #include <gtest/gtest.h>
 

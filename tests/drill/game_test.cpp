@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill game on the scripted console with the fake clock: preamble, status refresh,
 // judging, attempts, the revealed answer, Esc and the hand-over to the game result.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a prize game: winner line layout, win and loss by the elapsed time, the board.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ARANDOMIZ, BRANDOMIZ and the operand draw: the worked example, the edges of the clock and
 // the rule of each operation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show-all listing: order of the pairs, skipped pairs, division form, wiping, Esc.
 #include <gtest/gtest.h>
 

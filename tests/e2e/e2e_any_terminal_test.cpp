@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the terminals people have: sizes above 80 x 25 and many terminal
 // types, keyboards that type bytes beyond ASCII, and the ways out that must leave the
 // terminal as it was.

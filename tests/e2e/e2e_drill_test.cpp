@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in a pseudo-terminal: a won prize game, an abandoned one, a show-all
 // listing and the revealed answer of an unlimited game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in a pseudo-terminal: the number-defaults editor saving with F7 and
 // across a restart, Esc leaving SYS.CFG untouched, the support page, printing to a device.
 #include <gtest/gtest.h>

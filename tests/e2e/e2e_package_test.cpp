@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package: built by cpack, installed into a scratch dpkg root, started from
 // there in an empty directory, and removed without leaving a file behind.
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ TEST_F(PackageTest, InstallsStartsOnTheFirstRunScreenAndRemovesCleanly) {
   CommandResult install = dpkg("--force-depends -i " + quoted(deb));
   ASSERT_EQ(install.status, 0) << install.output;
   fs::path usr = root_ / "usr";
-  for (const char* file : {"bin/quizl", "share/man/man6/quizl.6", "share/doc/quizl/manual.doc"}) {
+  for (const char* file : {"bin/quizl", "share/man/man6/quizl.6", "share/doc/quizl/manual.doc",
+                           "share/doc/quizl/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     EXPECT_GT(fs::exists(usr / file) ? fs::file_size(usr / file) : 0, 0u) << file;
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's command line: the report of a directory on the standard output or as a
 // web page, never the full screen and no file written but the page; --help, --version, and
 // one line with status 2 for every usage error.

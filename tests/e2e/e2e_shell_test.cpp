@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in a pseudo-terminal: first run, main screen, help, settings file, exit.
 #include <gtest/gtest.h>
 

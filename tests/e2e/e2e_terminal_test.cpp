@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in a pseudo-terminal: first screens in colour, monochrome and ASCII,
 // the error exit, stop signals, resizing, and the terminal given back every time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through a real CUPS scheduler: a private cupsd in a temporary directory, listening
 // only on a socket there, with one raw queue whose backend appends each job to a file.
 // Skipped, with the reason, where no scheduler can be started.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer services: parallel-port status, device printing, the manual job and its failures.
 #include <gtest/gtest.h>
 

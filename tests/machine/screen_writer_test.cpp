@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen writer: the bytes it sends for a change of grid, per terminal capability set.
 #include <curses.h>
 #include <gtest/gtest.h>

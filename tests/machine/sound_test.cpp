@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real speaker: the square wave it hands to ALSA, and the rhythm it keeps when
 // nothing can sound.
 #include <alsa/asoundlib.h>

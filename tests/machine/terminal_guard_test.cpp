@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal guard's suspension handler, run in a child process of its own: it gives the
 // terminal back, takes it again, and leaves the interrupted code as it found it.
 #include <gtest/gtest.h>

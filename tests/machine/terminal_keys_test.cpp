@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend's pure units: key decoding, ASCII glyph stand-ins and colour mapping.
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-terminal session: forkpty, libvterm, idle markers, exit status and modes.
 #include "pty/pty_session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program in an 80x25 pseudo-terminal and reads its screen through libvterm.
 #pragma once
 

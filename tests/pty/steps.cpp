@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end steps, each checked as it goes.
 #include "pty/steps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps end-to-end tests take with the program: keys and a wait, the first run, the main
 // screen, leaving. Each gives a failure with the screen instead of asserting itself, so that
 // ASSERT_TRUE(step(...)) stops the test at the first step that went wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress report from a small record worked out by hand: weekly rows per operation,
 // the charts in block characters and in ASCII, damaged lines, an empty and a missing record,
 // and the web page read back with an XML parser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity menu: its screen, the copy of settings into the activity parameters, and
 // which activity each choice starts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first run: display-type choice, printer question, defaults written, hint screen.
 #include <gtest/gtest.h>
 

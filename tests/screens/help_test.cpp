@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Context help: the page choice, the page over a waiting menu or field, and what comes back.
 #include <gtest/gtest.h>
 

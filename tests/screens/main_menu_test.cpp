@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen with the winners board, the menu of operations and the exit question.
 #include <gtest/gtest.h>
 

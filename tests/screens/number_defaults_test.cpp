@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number-defaults editor: the form, its 60 fields, the checks, F7, Esc and the save.
 #include <gtest/gtest.h>
 

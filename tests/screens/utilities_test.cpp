@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The utilities menu: its screen, the remembered choice, the support page and printing dialog.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HISTORY.CSV lines: what a game writes reads back the same, and every kind of damage is
 // skipped and counted instead of read as a game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending games to HISTORY.CSV on this machine's file system: the name in any letter case,
 // links, things that are no file, a file the user may not write, a cut last line, and two
 // programs appending at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at any moment leaves the settings file whole: either the old or the new one.
 #include <gtest/gtest.h>
 #include <signal.h>

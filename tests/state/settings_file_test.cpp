@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: exact bytes, order, patterns, additive load, malformed files and saves
 // that fail without harming the file already there.
 #include <gtest/gtest.h>

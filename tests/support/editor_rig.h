@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted rig set up as the program is after start-up (colour set, default settings,
 // confirm mode and menu wrap on), working in a fresh temporary directory of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles and screen dumps.
 #include "support/scripted.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles: a fake clock, a scripted terminal, a recording speaker and a detached
 // printer, bundled with a console, program state, failure handler and the real file
 // system into one fixture-friendly object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scratch directories for tests: a fresh one of its own under the system's temporary
 // directory, removed with all it holds when the test is done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A forked child that drops root's privileges before it runs test code.
 #include "support/unprivileged.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs test code as an unprivileged user, so that permission checks hold even when the tests run as root.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert box: layout, colours, keys, and the screen under it given back.
 #include <gtest/gtest.h>
 

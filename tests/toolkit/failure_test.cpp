@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure handler: silent cases, the message, the choices offered, Esc, and the report after Quit.
 #include <gtest/gtest.h>
 

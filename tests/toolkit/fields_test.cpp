@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field entry: the edit text under each picture and key, and runs over GETLIST through the scripted console.
 #include <gtest/gtest.h>
 

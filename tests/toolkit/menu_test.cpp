@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu of prompts: starting prompt, movement, wrap, letters, Esc, hot keys and the screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour schemes, the exploding window with its shadow, and the key-hint bars.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests and the benchmark share: a static server for the built site, Debian's
 // Chromium driven by puppeteer-core, and a driver that types keys and reads the page's screen
-// back through its test hook (window.quizlTest).
+// back through its test hook (window.quizlTest, from test-hook.js beside this file).
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, dirname } from "node:path";
@@ -14,23 +15,34 @@ export const siteDir = process.env.QZ_WEB_SITE || join(sourceDir, "build-web", "
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
                 ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json" };
 
-// Serves the site folder on 127.0.0.1 at a free port, as any static web server would.
+// The page loads its test hook from here when its address has ?test; the site has none.
+const TEST_HOOK = "/test-hook.js";
+
+// Serves the site folder on 127.0.0.1 at a free port, as any static web server would, and the
+// test hook beside it. page(query) is the page's address with the test hook asked for.
 export async function serveSite(root = siteDir) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (path === TEST_HOOK) return sendFile(response, join(here, "test-hook.js"));
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
     if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-                                "Content-Length": body.length, "Cache-Control": "no-cache" });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+    return sendFile(response, file);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, page: (query = "") => url + "?test" + (query && "&" + query),
+           close: () => new Promise((r) => server.close(r)) };
+}
+
+async function sendFile(response, file) {
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
+                              "Content-Length": body.length, "Cache-Control": "no-cache" });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
 }
 
 // A fresh headless Chromium with an empty profile (no stored settings).

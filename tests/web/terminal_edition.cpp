@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the terminal edition in a pseudo-terminal for the browser tests: starts the real program
 // in DIR, sends each step and waits until the program waits for a key again, then prints the
 // screen (25 lines of UTF-8) on standard output. Steps:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition in Debian's headless Chromium: the screens read back through the page's
 // test hook, SYS.CFG kept across reloads, and the same SYS.CFG bytes as the terminal edition
 // in both directions (the terminal edition runs in a pseudo-terminal through terminal_edition).
@@ -7,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync, readdirSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serveSite, launchBrowser, Driver, sourceDir } from "./harness.mjs";
+import { serveSite, launchBrowser, Driver, sourceDir, siteDir } from "./harness.mjs";
 
 const terminalEdition = process.env.QZ_TERMINAL_EDITION || join(sourceDir, "build", "tests", "terminal_edition");
 // Screenshots of the main menu go here (QZ_WEB_SHOTS to choose another folder).
@@ -43,7 +44,7 @@ async function freshPage(viewport, query = "") {
   const page = await context.newPage();
   if (viewport) await page.setViewport(viewport);
   const driver = new Driver(page);
-  await page.goto(server.url + query);
+  await page.goto(server.page(query));
   await driver.waitIdle(0);
   return driver;
 }
@@ -83,6 +84,11 @@ async function download(driver, name) {
   for (let i = 0; i < 100 && !(existsSync(file) && readdirSync(dir).length === 1); ++i)
     await new Promise((r) => setTimeout(r, 50));
   return readFileSync(file);
+}
+
+// The page's key table, made from console/keys.h at build time: code by name (Enter for kEnter).
+function keyTable(driver) {
+  return driver.page.evaluate(() => import("./key-codes.js").then((module) => ({ ...module.KEY })));
 }
 
 async function storedBytes(driver, name = "SYS.CFG") {
@@ -130,7 +136,7 @@ describe("first run and the main screen", () => {
     await page.emulate({ viewport: { width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
                                      isLandscape: true }, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
     const driver = new Driver(page);
-    await page.goto(server.url);
+    await page.goto(server.page());
     await driver.waitIdle(0);
     // A tap on an on-screen key; one that types waits for the program to take it.
     const tap = async (selector, label, types = true) => {
@@ -160,7 +166,7 @@ describe("first run and the main screen", () => {
   });
 
   test("on a monochrome display (?display=mono) the first run asks only for the printer and the screen is shaded", async () => {
-    const driver = await freshPage(undefined, "?display=mono");
+    const driver = await freshPage(undefined, "display=mono");
     assert.equal(await driver.text(4, 17, 39), "DO YOU HAVE A PRINTER CONNECTED (Y/N)? ", await driver.screenDump());
     await keys(driver, ["n", " "]);
     assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
@@ -200,6 +206,27 @@ describe("first run and the main screen", () => {
     assert.equal((await driver.lines()).join("\n"), help);
     await touch("Esc");
     assert.deepEqual(await driver.lines(), mainScreen);
+  });
+});
+
+describe("the page every user loads", () => {
+  test("has no test hook: without ?test the program paints its first screen, the hook neither requested nor in the site", async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const requested = [];
+    page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+    await page.goto(server.url);
+    await page.waitForFunction(() => {
+      const canvas = document.getElementById("screen");
+      const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      return data.some((value, i) => i % 4 !== 3 && value > 0);
+    }, { timeout: 15000, polling: 100 });
+    assert.equal(await page.evaluate(() => typeof window.quizlTest), "undefined");
+    assert.ok(requested.includes("/quizl.wasm"), requested.join(" "));
+    assert.ok(!requested.some((path) => path.includes("test-hook")), requested.join(" "));
+    const withHook = readdirSync(siteDir).filter((name) => readFileSync(join(siteDir, name)).includes("quizlTest"));
+    assert.deepEqual(withHook, [], "site files that name the test hook");
+    await context.close();
   });
 });
 
@@ -331,10 +358,15 @@ describe("offline", () => {
     const ownServer = await serveSite();
     const context = await browser.createBrowserContext();
     const driver = new Driver(await context.newPage());
-    await driver.page.goto(ownServer.url);
+    await driver.page.goto(ownServer.page());
     await driver.waitIdle(0);
     await firstRun(driver);
     await driver.page.evaluate(() => navigator.serviceWorker.ready);
+    // The test hook is none of the page's own files: fetched through the service worker now,
+    // it is kept for the reload as any file the page fetches.
+    await driver.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await driver.page.evaluate(() => fetch("test-hook.js"));
+    await driver.page.waitForFunction(async () => (await caches.match("test-hook.js")) !== undefined);
     await ownServer.close();
     await driver.page.reload();
     await driver.waitIdle(0);
@@ -354,15 +386,21 @@ describe("keys and the end of the program", () => {
     assert.equal((await driver.state()).ended?.status, 0);
     assert.equal((await driver.lines()).join("").trim(), "", "the cleared screen");
     // At the end screen keys only queue (Enter starts again); the log tells what each became.
+    // Each key with the name of its code in console/keys.h, of which the build makes the page's
+    // key table, or with the character it types.
     const table = [
-      [["Escape"], 27], [["ArrowUp"], 5], [["ArrowDown"], 24], [["ArrowLeft"], 19],
-      [["ArrowRight"], 4], [["Home"], 1], [["End"], 6], [["PageUp"], 18], [["PageDown"], 3], [["Insert"], 22],
-      [["Delete"], 7], [["Backspace"], 8], [["Tab"], 9], [["Shift", "Tab"], 271], [["Control", "KeyW"], 23],
-      [["Control", "KeyU"], 21], [["Control", "KeyY"], 25], [["Control", "KeyT"], 20],
-      [["Control", "Backspace"], 127], [["Control", "ArrowLeft"], 26], [["Control", "ArrowRight"], 2],
-      [["Control", "Home"], 29], [["F1"], 28], [["F7"], -6], [["KeyA"], 97], [["Shift", "KeyA"], 65],
-      [["Digit7"], 55], [["Space"], 32], [["Enter"], 13],
+      [["Escape"], "Esc"], [["ArrowUp"], "Up"], [["ArrowDown"], "Down"], [["ArrowLeft"], "Left"],
+      [["ArrowRight"], "Right"], [["Home"], "Home"], [["End"], "End"], [["PageUp"], "PgUp"], [["PageDown"], "PgDn"],
+      [["Insert"], "Ins"], [["Delete"], "Del"], [["Backspace"], "Backspace"], [["Tab"], "Tab"],
+      [["Shift", "Tab"], "ShiftTab"], [["Control", "KeyW"], "CtrlW"], [["Control", "KeyU"], "CtrlU"],
+      [["Control", "KeyY"], "CtrlY"], [["Control", "KeyT"], "CtrlT"], [["Control", "Backspace"], "CtrlBackspace"],
+      [["Control", "ArrowLeft"], "CtrlLeft"], [["Control", "ArrowRight"], "CtrlRight"],
+      [["Control", "Home"], "CtrlHome"], [["F1"], "F1"], [["F7"], "F7"], [["KeyA"], "a"], [["Shift", "KeyA"], "A"],
+      [["Digit7"], "7"], [["Space"], " "], [["Enter"], "Enter"],
     ];
+    const KEY = await keyTable(driver);
+    const expected = table.map(([, want]) => (want.length === 1 ? want.charCodeAt(0) : KEY[want]));
+    assert.ok(expected.every(Number.isInteger), `a name missing from the key table: ${expected}`);
     await driver.page.evaluate(() => { window.quizlTest.state.keyLog.length = 0; });
     for (const [combo] of table) {
       const key = combo.at(-1);
@@ -371,7 +409,7 @@ describe("keys and the end of the program", () => {
       for (const m of combo.slice(0, -1).reverse()) await driver.page.keyboard.up(m);
     }
     const log = await driver.page.evaluate(() => window.quizlTest.state.keyLog);
-    assert.deepEqual(log.map((k) => k.code), table.map(([, code]) => code));
+    assert.deepEqual(log.map((k) => k.code), expected);
     assert.ok(log.every((k) => k.prevented), JSON.stringify(log));
     await driver.waitIdle(0);
     assert.equal((await driver.state()).ended, null);

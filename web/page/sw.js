@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page's files so that it works offline after its first visit: each request goes
 // to the network first and falls back to the copy kept from the last time it was fetched.
 const CACHE = "quizl-files";
-const FILES = ["./", "index.html", "style.css", "quizl-page.js", "quizl.js", "quizl.wasm", "cp437.font",
-               "manual.doc", "manifest.webmanifest", "icon.svg"];
+const FILES = ["./", "index.html", "style.css", "quizl-page.js", "code-page.js", "controls.js", "key-codes.js",
+               "keyboard.js", "screen.js", "sound.js", "status.js", "storage.js", "quizl.js", "quizl.wasm",
+               "cp437.font", "manual.doc", "manifest.webmanifest", "icon.svg"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the page's glyph file from a console font (PSF1, PSF2 or a Unifont .hex file): the 256 code-page-437 glyphs, 8x16
 pixels each, one byte per pixel row (high bit = left pixel), 4096 bytes in code order.
 The Unicode code point of each code comes from the program's own table in console/cp437.cpp.

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes the page's key table, an ES module, from the program's own key codes in console/keys.h,
+so that the page and its tests read the same numbers as the core: kEnter becomes KEY.Enter.
+Usage: make_key_codes.py KEYS_H OUT"""
+import re
+import sys
+
+DECLARATION = re.compile(r"^inline constexpr int k(\w+) = (-?\d+);$")
+
+
+def key_codes(path):
+    """Each "inline constexpr int kName = number;" line as (Name, number); any other constant
+    stops the build rather than leaving the page without it."""
+    codes = []
+    for line in open(path, encoding="utf-8"):
+        line = line.strip()
+        if not line.startswith("inline constexpr"):
+            continue
+        match = DECLARATION.match(line)
+        if not match:
+            sys.exit(f"{path}: not a key code this script reads: {line}")
+        codes.append((match[1], int(match[2])))
+    if not codes:
+        sys.exit(f"{path}: no key codes")
+    return codes
+
+
+def main():
+    keys_h, out = sys.argv[1:3]
+    entries = "".join(f"  {name}: {code},\n" for name, code in key_codes(keys_h))
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("// SPDX-License-Identifier: GPL-3.0-or-later\n"
+                "// Made at build time from console/keys.h by web/tools/make_key_codes.py: the program's\n"
+                "// code for each key.\n"
+                f"export const KEY = Object.freeze({{\n{entries}}});\n")
+
+
+if __name__ == "__main__":
+    main()
