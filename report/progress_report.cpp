@@ -96,15 +96,56 @@ std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string table(const OperationRows& op) {
+// The weeks' table; with the answers recorded, the share of facts fluent at each week's end.
+std::string table(const OperationRows& op, bool facts) {
   std::string text = "  " + padRight("Week of", 10) + padLeft("Games", 7) + padLeft("Problems", 10) +
-                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) + "\n";
+                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) +
+                     (facts ? padLeft("Facts fluent", 14) : "") + "\n";
   for (const WeekRow& w : op.weeks) {
     text += "  " + dayText(w.monday) + padLeft(std::to_string(w.games), 7) + padLeft(std::to_string(w.problems), 10) +
             padLeft(percentText(w.shareRight()), 17) + padLeft(secondsText(w.secondsPerProblem), 17) +
-            padLeft(durationText(w.bestPrizeSeconds), 12) + "\n";
+            padLeft(durationText(w.bestPrizeSeconds), 12) + (facts ? padLeft(percentText(w.fluentShare), 14) : "") +
+            "\n";
   }
   return text;
+}
+
+// A fact's mark in the grid and its legend: a symbol, coloured where the terminal has colours.
+std::string factMark(FactState state, bool unicode, bool colour) {
+  static const char* const kUnicode[] = {"\u00B7", "\u25CF", "\u25D0", "\u2717"};
+  static const char* const kAscii[] = {".", "+", "~", "x"};
+  static const char* const kColours[] = {"\x1b[2m", "\x1b[32m", "\x1b[33m", "\x1b[31m"};
+  const auto i = static_cast<std::size_t>(state);
+  const std::string mark = unicode ? kUnicode[i] : kAscii[i];
+  return colour ? kColours[i] + mark + "\x1b[0m" : mark;
+}
+
+constexpr std::size_t kGridCell = 3;
+
+std::string factGrid(const OperationFacts& facts, bool unicode, bool colour) {
+  std::string text = "  " + gridCaption() + "\n  " + std::string(kGridCell + 1, ' ');
+  for (double column : facts.columns) text += padLeft(numberWord(column), kGridCell);
+  text += "\n";
+  for (std::size_t r = 0; r < facts.rows.size(); ++r) {
+    text += "  " + padLeft(numberWord(facts.rows[r]), kGridCell) + " ";
+    for (std::size_t c = 0; c < facts.columns.size(); ++c)
+      text += std::string(kGridCell - 1, ' ') + factMark(facts.grid[r * facts.columns.size() + c], unicode, colour);
+    text += "\n";
+  }
+  text += "  ";
+  for (FactState state : {FactState::kFluent, FactState::kSlow, FactState::kMissed, FactState::kNotSeen})
+    text += factMark(state, unicode, colour) + " " + stateWord(state) + "   ";
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text + "\n";
+}
+
+std::string factsText(const OperationFacts& facts, bool unicode, bool colour) {
+  std::string text = "  " + fluentShareLine(facts) + "\n";
+  if (!facts.toWorkOn.empty()) {
+    text += "  Facts to work on:\n";
+    for (const FactToWorkOn& fact : facts.toWorkOn) text += "    " + workOnLine(fact) + "\n";
+  }
+  return text + "\n" + (facts.tooWide ? "  " + tooWideLine(facts) + "\n" : factGrid(facts, unicode, colour));
 }
 
 std::string chart(const OperationRows& op, bool unicode) {
@@ -127,6 +168,8 @@ std::optional<double> WeekRow::shareRight() const {
   return 100.0 * static_cast<double>(firstTry) / static_cast<double>(problems);
 }
 
+long daysSinceEpoch(const Day& day) { return daysFromCivil(day.year, day.month, day.day); }
+
 Day mondayOf(Day day) {
   const long days = daysFromCivil(day.year, day.month, day.day);
   const long sinceMonday = ((days + 3) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
@@ -145,18 +188,21 @@ ProgressReport buildReport(const GameHistory& history) {
     if (!report.first || before(day, *report.first)) report.first = day;
     if (!report.last || before(*report.last, day)) report.last = day;
   }
-  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games)});
+  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games), {}});
   return report;
 }
 
-std::string textReport(const ProgressReport& report, std::string_view place, bool unicode) {
+std::string textReport(const ProgressReport& report, std::string_view place, bool unicode, bool colour) {
   std::string text = "Progress report for " + std::string(place) + "\n";
   if (!report.recordFound) return text + noRecordLine() + "\n";
   text += summaryLine(report) + "\n";
   for (const OperationRows& op : report.operations) {
-    text += "\n" + operationTitle(op.operation) + "\n" + table(op) + "\n" + chart(op, unicode);
+    text += "\n" + operationTitle(op.operation) + "\n" + table(op, report.answersFound) + "\n" + chart(op, unicode);
+    if (report.answersFound) text += "\n" + factsText(op.facts, unicode, colour);
   }
+  if (report.answersFound) text += "\n" + fluentRule(report.fluentSeconds) + "\n";
   text += "\n" + damagedLine(report) + "\n";
+  if (report.answersFound) text += answersDamagedLine(report) + "\n";
   if (report.lastLineCut) text += cutLine() + "\n";
   return text;
 }

@@ -60,6 +60,60 @@ std::string damagedLine(const ProgressReport& report) {
   return "Damaged record lines skipped: " + std::to_string(report.damaged) + ".";
 }
 
+std::string numberWord(double number) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", number);
+  return buffer;
+}
+
+std::string factText(const FactKey& key) {
+  static const char* const kSigns[] = {" + ", " - ", " x ", " / "};
+  const double a = key.row, b = key.column;
+  switch (key.operation) {
+    case 1: return numberWord(a) + kSigns[0] + numberWord(b) + " = " + numberWord(a + b);
+    case 2: return numberWord(a) + kSigns[1] + numberWord(b) + " = " + numberWord(a - b);
+    case 3: return numberWord(a) + kSigns[2] + numberWord(b) + " = " + numberWord(a * b);
+    default: return numberWord(a * b) + kSigns[3] + numberWord(b) + " = " + numberWord(a);
+  }
+}
+
+std::string stateWord(FactState state) {
+  static const char* const kWords[] = {"not seen", "fluent", "slow", "missed"};
+  return kWords[static_cast<int>(state)];
+}
+
+std::string fluentRule(double seconds) {
+  return "A fact is fluent when answered right at the first try within " + secondsText(seconds) +
+         " s in 2 of its last 3 showings; slow when right but slower; missed when a recent showing was answered "
+         "wrong.";
+}
+
+std::string fluentShareLine(const OperationFacts& facts) {
+  const auto count = [&](FactState state) { return std::to_string(facts.byState[static_cast<std::size_t>(state)]); };
+  return "Facts fluent: " + percentText(facts.fluentShare) + " of " + std::to_string(facts.inRanges) +
+         (facts.tooWide ? " facts seen" : " facts in the ranges played") + " (" + count(FactState::kFluent) +
+         " fluent, " + count(FactState::kSlow) + " slow, " + count(FactState::kMissed) + " missed, " +
+         count(FactState::kNotSeen) + " not seen).";
+}
+
+std::string workOnLine(const FactToWorkOn& fact) {
+  return factText(fact.key) + ": shown " + std::to_string(fact.shown) + ", wrong " + std::to_string(fact.wrong) +
+         ", median " + secondsText(fact.medianSeconds) + " s";
+}
+
+std::string gridCaption() {
+  return "Rows: the first number (in division the answer); columns: the second number.";
+}
+
+std::string tooWideLine(const OperationFacts& facts) {
+  return "The ranges played are wider than " + std::to_string(kWidestGrid) +
+         " numbers a side: no grid; the share is over the " + std::to_string(facts.inRanges) + " facts seen.";
+}
+
+std::string answersDamagedLine(const ProgressReport& report) {
+  return "Damaged answer lines skipped: " + std::to_string(report.answersDamaged) + ".";
+}
+
 std::string cutLine() { return "The last line of the record is cut short: the record may be incomplete."; }
 
 }  // namespace qz

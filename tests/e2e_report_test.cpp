@@ -162,8 +162,9 @@ TEST_F(ReportCommand, HelpAndVersionGoToTheStandardOutput) {
   Ran r = run({"--help"}, dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Usage: quizl [--report [DIR]] [--html FILE]\n", 0), 0u) << r.out;
-  for (const char* option : {"--report", "--html", "--help", "--version"}) EXPECT_NE(r.out.find(option), std::string::npos);
+  EXPECT_EQ(r.out.rfind("Usage: quizl [--report [DIR...]] [--html FILE] [--csv FILE] [--fluent SECONDS]\n", 0), 0u)
+      << r.out;
+  for (const char* option : {"--report", "--html", "--csv", "--fluent", "--help", "--version", "ANSWERS.CSV"}) EXPECT_NE(r.out.find(option), std::string::npos);
   r = run({"--version"}, dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("quizl ", 0), 0u);
@@ -178,7 +179,12 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
       {{"--report", "--html"}, "quizl: option '--html' needs an argument (see quizl --help)\n"},
       {{"--html", "x.html"}, "quizl: --html goes with --report (see quizl --help)\n"},
       {{"games"}, "quizl: unexpected argument 'games' (see quizl --help)\n"},
-      {{"--report", "a", "b"}, "quizl: unexpected argument 'b' (see quizl --help)\n"},
+      {{"--csv", "x.csv"}, "quizl: --csv goes with --report (see quizl --help)\n"},
+      {{"--fluent", "2"}, "quizl: --fluent goes with --report (see quizl --help)\n"},
+      {{"--report", "--fluent", "0"}, "quizl: --fluent takes seconds from 0.5 to 60 (see quizl --help)\n"},
+      {{"--report", "--fluent", "3s"}, "quizl: --fluent takes seconds from 0.5 to 60 (see quizl --help)\n"},
+      {{"--report", "a", "b", "--csv", "answers.csv"},
+       "quizl: the report is not written over answers.csv (see quizl --help)\n"},
       {{"--help=yes"}, "quizl: option '--help' takes no argument (see quizl --help)\n"},
       {{"--report", "--html", "Sys.Cfg"}, "quizl: the report is not written over Sys.Cfg (see quizl --help)\n"},
       {{"--report", "--html", "sub/HISTORY.csv"}, "quizl: the report is not written over HISTORY.csv (see quizl --help)\n"},

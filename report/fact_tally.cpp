@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fact by fact: each answer's showing and the state it leaves its fact in.
+#include "report/fact_tally.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/progress_report.h"
+
+namespace qz {
+
+FactState FactFigures::state() const {
+  if (recentCount == 0) return FactState::kNotSeen;
+  const int fast = static_cast<int>(std::count(recent.begin(), recent.begin() + recentCount, Showing::kFast));
+  if (fast >= std::min(2, recentCount)) return FactState::kFluent;
+  return recentMisses() > 0 ? FactState::kMissed : FactState::kSlow;
+}
+
+int FactFigures::recentMisses() const {
+  return static_cast<int>(std::count(recent.begin(), recent.begin() + recentCount, Showing::kMissed));
+}
+
+double FactFigures::medianSeconds() const {
+  long count = 0;
+  for (const auto& [tenth, n] : tenths) count += n;
+  // The middle one (of an even count, the mean of the two middle ones).
+  const auto nth = [&](long index) {
+    for (const auto& [tenth, n] : tenths) {
+      if (index < n) return static_cast<double>(tenth);
+      index -= n;
+    }
+    return 0.0;
+  };
+  if (count == 0) return 0;
+  return (nth((count - 1) / 2) + nth(count / 2)) / 20.0;
+}
+
+long weekKey(const LocalTime& t) {
+  const Day monday = mondayOf({t.year, t.month, t.day});
+  return daysSinceEpoch(monday);
+}
+
+void FactTally::add(const AnswerRecord& answer) {
+  const bool division = answer.operation == 4;
+  FactFigures& fact = facts_[{answer.operation, division ? answer.answer : answer.first, answer.second}];
+  if (answer.verdict != Verdict::kRight) ++fact.wrong;
+  if (answer.attempt != 1) return;  // a showing is decided by its first answer
+  const bool wasFluent = fact.state() == FactState::kFluent;
+  const Showing showing = answer.verdict != Verdict::kRight                        ? Showing::kMissed
+                          : answer.milliseconds <= std::lround(fluentSeconds_ * 1000) ? Showing::kFast
+                                                                                   : Showing::kSlow;
+  ++fact.shown;
+  std::copy_backward(fact.recent.begin(), fact.recent.end() - 1, fact.recent.end());
+  fact.recent[0] = showing;
+  fact.recentCount = std::min(fact.recentCount + 1, 3);
+  ++fact.tenths[answer.milliseconds / 100];
+  long& fluent = fluent_[answer.operation];
+  fluent += (fact.state() == FactState::kFluent) - wasFluent;
+  fluentByWeek_[answer.operation][weekKey(answer.started)] = fluent;
+}
+
+const std::map<long, long>& FactTally::fluentByWeek(int operation) const {
+  static const std::map<long, long> kNone;
+  const auto found = fluentByWeek_.find(operation);
+  return found == fluentByWeek_.end() ? kNone : found->second;
+}
+
+}  // namespace qz
