@@ -74,6 +74,7 @@ long writeChild(const fs::path& dir, int child, int days) {
 
 struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time: what the machine's other work cannot inflate
   long peakKilobytes = 0;
   int status = -1;
 };
@@ -85,6 +86,7 @@ Run runReport(const std::vector<std::string>& dirs, const fs::path& csv) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::fflush(stdout);  // the child must not print what is buffered here again
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -98,6 +100,8 @@ Run runReport(const std::vector<std::string>& dirs, const fs::path& csv) {
   Run run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKilobytes = usage.ru_maxrss;
+  const auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
@@ -107,7 +111,7 @@ Run bestOf(const std::vector<std::string>& dirs, const fs::path& csv) {
   Run best = runReport(dirs, csv);
   for (int i = 0; i < 2; ++i) {
     const Run run = runReport(dirs, csv);
-    if (run.seconds < best.seconds) best = run;
+    if (run.cpuSeconds < best.cpuSeconds) best = run;
   }
   return best;
 }
@@ -117,8 +121,8 @@ Run bestOf(const std::vector<std::string>& dirs, const fs::path& csv) {
 int main(int argc, char** argv) {
   const int children = argc > 1 ? std::atoi(argv[1]) : 30;
   const fs::path scratch = fs::temp_directory_path() / ("qz-class-bench-" + std::to_string(::getpid()));
-  std::printf("| children | days each | answer lines | wall time | peak memory | microseconds per line |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| children | days each | answer lines | wall time | CPU time | peak memory | CPU microseconds per line |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& [count, days] : std::vector<std::pair<int, int>>{
            {children / 3, 365}, {2 * children / 3, 365}, {children, 365}, {children, 182}}) {
     std::vector<std::string> dirs;
@@ -130,8 +134,9 @@ int main(int argc, char** argv) {
     }
     const Run run = bestOf(dirs, root / "class.csv");
     if (run.status != 0) std::fprintf(stderr, "quizl --report ended with status %d\n", run.status);
-    std::printf("| %d | %d | %ld | %.3f s | %.1f MB | %.3f |\n", count, days, lines, run.seconds,
-                static_cast<double>(run.peakKilobytes) / 1024, 1e6 * run.seconds / static_cast<double>(lines));
+    std::printf("| %d | %d | %ld | %.3f s | %.3f s | %.1f MB | %.3f |\n", count, days, lines, run.seconds,
+                run.cpuSeconds, static_cast<double>(run.peakKilobytes) / 1024,
+                1e6 * run.cpuSeconds / static_cast<double>(lines));
   }
   fs::remove_all(scratch);
   return 0;

@@ -22,12 +22,12 @@ int FactFigures::recentMisses() const {
 
 double FactFigures::medianSeconds() const {
   long count = 0;
-  for (const auto& [tenth, n] : tenths) count += n;
+  for (std::uint32_t n : tenths) count += n;
   // The middle one (of an even count, the mean of the two middle ones).
   const auto nth = [&](long index) {
-    for (const auto& [tenth, n] : tenths) {
-      if (index < n) return static_cast<double>(tenth);
-      index -= n;
+    for (std::size_t tenth = 0; tenth < tenths.size(); ++tenth) {
+      if (index < tenths[tenth]) return static_cast<double>(tenth);
+      index -= tenths[tenth];
     }
     return 0.0;
   };
@@ -53,10 +53,20 @@ void FactTally::add(const AnswerRecord& answer) {
   std::copy_backward(fact.recent.begin(), fact.recent.end() - 1, fact.recent.end());
   fact.recent[0] = showing;
   fact.recentCount = std::min(fact.recentCount + 1, 3);
-  ++fact.tenths[answer.milliseconds / 100];
+  const auto tenth = static_cast<std::size_t>(std::min<long>(answer.milliseconds / 100, kSlowestTenth));
+  if (fact.tenths.size() <= tenth) fact.tenths.resize(tenth + 1);
+  ++fact.tenths[tenth];
   long& fluent = fluent_[answer.operation];
   fluent += (fact.state() == FactState::kFluent) - wasFluent;
-  fluentByWeek_[answer.operation][weekKey(answer.started)] = fluent;
+  if (!(answer.started == lastStarted_)) {  // a game's answers share their week
+    lastStarted_ = answer.started;
+    lastWeek_ = weekKey(answer.started);
+  }
+  std::map<long, long>& weeks = fluentByWeek_[answer.operation];
+  if (!weeks.empty() && weeks.rbegin()->first == lastWeek_)
+    weeks.rbegin()->second = fluent;
+  else
+    weeks[lastWeek_] = fluent;
 }
 
 const std::map<long, long>& FactTally::fluentByWeek(int operation) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -32,13 +33,16 @@ struct FactFigures {
   long wrong = 0;                     // wrong answers given to it
   std::array<Showing, 3> recent{};    // the last three showings, the latest first
   int recentCount = 0;                // how many of `recent` there are (up to 3)
-  std::map<long, long> tenths;        // first answers' times in tenths of a second -> count
+  std::vector<std::uint32_t> tenths;  // first answers by their time in tenths of a second
+                                      // (kSlowestTenth for that and slower), grown as needed
   // Fluent: right at the first try within the threshold in 2 of the last 3 showings (in the
   // one showing, when there was only one); else missed when one of them was missed; else slow.
   FactState state() const;
   int recentMisses() const;
   double medianSeconds() const;
 };
+
+inline constexpr std::size_t kSlowestTenth = 999;  // 99.9 s
 
 // Week key: days since 1970-01-01 of the week's Monday.
 long weekKey(const LocalTime& t);
@@ -58,6 +62,8 @@ class FactTally {
   std::map<FactKey, FactFigures> facts_;
   std::map<int, long> fluent_;                         // operation -> fluent facts now
   std::map<int, std::map<long, long>> fluentByWeek_;   // operation -> week -> fluent facts
+  LocalTime lastStarted_{};                             // the last answer's game and its week
+  long lastWeek_ = weekKey(lastStarted_);
 };
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 // CSV fields of the records: RFC 4180 quoting, numbers, times, and the one-write append.
 #include "state/csv_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -54,6 +55,7 @@ std::string isoTime(const LocalTime& t) {
 // Splits one line into its fields by RFC 4180; nothing when the quoting is broken.
 std::optional<std::vector<std::string>> splitFields(std::string_view line) {
   std::vector<std::string> fields(1);
+  fields.reserve(16);  // more than any record's columns: no reallocation on the way
   std::size_t i = 0;
   while (i <= line.size()) {
     std::string& field = fields.back();
@@ -72,10 +74,11 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line) {
       ++i;  // past the closing quote, which must end the field
       if (i < line.size() && line[i] != ',') return std::nullopt;
     } else {
-      while (i < line.size() && line[i] != ',') {
-        if (line[i] == '"') return std::nullopt;  // a quote inside an unquoted field
-        field += line[i++];
-      }
+      const std::size_t end = std::min(line.find(',', i), line.size());
+      const std::string_view text = line.substr(i, end - i);
+      if (text.find('"') != std::string_view::npos) return std::nullopt;  // a quote inside an unquoted field
+      field.assign(text);
+      i = end;
     }
     if (i >= line.size()) break;
     fields.emplace_back();
@@ -89,6 +92,10 @@ bool plainText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) return false;
+    if (byte < 0x80) {  // the common case: a printable ASCII character
+      ++i;
+      continue;
+    }
     std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k)

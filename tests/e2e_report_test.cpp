@@ -201,3 +201,54 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// Three children, one with a damaged answer line and one named by NAME.TXT: the class
+// summary first, a row each holding the figures of the child's own report, then the reports
+// in the order given; the CSV holds the same rows, and nothing else is written.
+TEST_F(ReportCommand, SeveralDirectoriesGiveAClassSummaryThenEachChildsReport) {
+  const std::string answers =
+      "started,problem,operation,first,second,answer,typed,attempt,verdict,milliseconds\r\n"
+      "2026-03-02T16:00:00,1,subtraction,9,4,5,5,1,right,1200\r\n"
+      "2026-03-02T16:00:00,2,subtraction,7,3,4,5,1,wrong,2500\r\n"
+      "2026-03-02T16:00:00,2,subtraction,7,3,4,4,2,right,900\r\n";
+  const std::vector<std::string> names = {"ann", "bo", "cy"};
+  std::vector<std::string> dirs;
+  for (const std::string& name : names) {
+    fs::create_directories(base / name);
+    std::ofstream(base / name / "HISTORY.CSV", std::ios::binary) << kRecord;
+    std::ofstream(base / name / "ANSWERS.CSV", std::ios::binary) << answers + (name == "bo" ? "garbage\r\n" : "");
+    dirs.push_back(name);
+  }
+  std::ofstream(base / "cy" / "name.txt") << "Cyrus Q\nsecond line\n";
+  const auto before = contents(base / "ann");
+  std::vector<std::string> args = {"--report"};
+  args.insert(args.end(), dirs.begin(), dirs.end());
+  args.insert(args.end(), {"--csv", (base / "output/class.csv").string()});
+  const Ran r = run(args, base);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("Class summary: 3 children\n", 0), 0u) << r.out;
+  const std::string csv = pty::readFileBytes(base / "output/class.csv");
+  for (const std::string& name : {std::string("ann"), std::string("bo"), std::string("Cyrus Q")}) {
+    const std::string row = name + ",0,0,50,82%,12.6,0%,2026-03-11,7 - 3 = 4\r\n";
+    EXPECT_NE(csv.find(row), std::string::npos) << csv;
+    EXPECT_NE(r.out.find("  " + name + " "), std::string::npos) << r.out;
+  }
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    const Ran own = run({"--report", name}, base);
+    ASSERT_EQ(own.status, 0);
+    const std::size_t found = r.out.find(own.out, at);
+    EXPECT_NE(found, std::string::npos) << name << " " << own.out;
+    at = found == std::string::npos ? at : found + own.out.size();
+    EXPECT_NE(own.out.find(name == "bo" ? "Damaged answer lines skipped: 1." : "Damaged answer lines skipped: 0."),
+              std::string::npos);
+  }
+  EXPECT_EQ(contents(base / "ann"), before);
+}
+
+}  // namespace
+}  // namespace qz
