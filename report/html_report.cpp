@@ -80,9 +80,16 @@ std::string panel(const OperationRows& op, double y, const std::string& title, d
 
 // The chart of one operation: the share right at the first try above, the seconds per
 // problem below, a bar per week, and the weeks' Mondays under it.
-std::string chart(const OperationRows& op) {
+// A dashed line across the seconds panel at the fluency threshold, with its label.
+std::string thresholdLine(double fluentSeconds) {
+  const double y = kTop + kPanel + kGap + kPanel * (1 - std::min(fluentSeconds / kSecondsScale, 1.0));
+  return "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(y) + "\" x2=\"" + num(kWidth - kRight) + "\" y2=\"" + num(y) +
+         "\" stroke=\"#c0392b\" stroke-dasharray=\"4 3\"/>\n" +
+         text(kWidth - kRight, y - 3, secondsText(fluentSeconds) + " s: fluent", "end");
+}
+
+std::string chart(const OperationRows& op, double fluentSeconds) {
   const std::string title = operationTitle(op.operation);
-  const double slowest = slowestWeek(op);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) +
                     "\" role=\"img\" aria-label=\"" + escaped(title) +
                     ": share right at the first try and seconds per problem, by week\" font-size=\"13\" "
@@ -90,8 +97,9 @@ std::string chart(const OperationRows& op) {
   svg += "<title>" + escaped(title) + ", by week</title>\n";
   svg += panel(op, kTop, "Right at the first try", 100, "100%", "#2e8b57",
                [](const WeekRow& w) { return w.shareRight(); }, percentText);
-  svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", slowest, secondsText(slowest), "#3366aa",
-               [](const WeekRow& w) { return w.secondsPerProblem; }, secondsText);
+  svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", kSecondsScale, secondsText(kSecondsScale),
+               "#3366aa", [](const WeekRow& w) { return w.secondsPerProblem; }, secondsText);
+  svg += thresholdLine(fluentSeconds);
   const double step = weekStep(op);
   for (std::size_t i = 0; i < op.weeks.size(); i += labelEvery(op)) {
     const std::string day = dayText(op.weeks[i].monday).substr(5);  // MM-DD
@@ -145,19 +153,22 @@ std::string factsHtml(const OperationRows& op) {
   return html + (op.facts.tooWide ? "<p>" + escaped(tooWideLine(op.facts)) + "</p>\n" : factGrid(op));
 }
 
-std::string section(const OperationRows& op, bool facts) {
+std::string section(const OperationRows& op, bool facts, double fluentSeconds) {
   std::string html = "<section>\n<h2>" + escaped(operationTitle(op.operation)) + "</h2>\n<div class=\"wide\"><table>\n";
-  std::vector<std::string> heads = {"Week of", "Games", "Problems", "Right first try", "Seconds per problem", "Best prize"};
+  std::vector<std::string> heads = {"Week of",    "Games",         "Problems",
+                                    "Right first try", "Seconds per problem", "Best prize",
+                                    "Ranges played",   "Prize won/lost/left", "Lost in"};
   if (facts) heads.push_back("Facts fluent");
   html += "<thead>" + row(heads, "th") + "</thead>\n<tbody>\n";
   for (const WeekRow& w : op.weeks) {
     std::vector<std::string> cells = {dayText(w.monday), std::to_string(w.games), std::to_string(w.problems),
                                       percentText(w.shareRight()), secondsText(w.secondsPerProblem),
-                                      durationText(w.bestPrizeSeconds)};
+                                      durationText(w.bestPrizeSeconds), rangesText(w), prizeText(w),
+                                      lostTimesText(w)};
     if (facts) cells.push_back(percentText(w.fluentShare));
     html += row(cells, "td");
   }
-  return html + "</tbody>\n</table></div>\n" + chart(op) + (facts ? factsHtml(op) : "") + "</section>\n";
+  return html + "</tbody>\n</table></div>\n" + chart(op, fluentSeconds) + (facts ? factsHtml(op) : "") + "</section>\n";
 }
 
 }  // namespace
@@ -184,7 +195,7 @@ std::string reportBody(const ProgressReport& report, std::string_view place) {
   std::string html = "<p>Games played in " + escaped(place) + "</p>\n";
   if (!report.recordFound) return html + "<p>" + escaped(noRecordLine()) + "</p>\n";
   html += "<p>" + escaped(summaryLine(report)) + "</p>\n";
-  for (const OperationRows& op : report.operations) html += section(op, report.answersFound);
+  for (const OperationRows& op : report.operations) html += section(op, report.answersFound, report.fluentSeconds);
   if (report.answersFound) html += "<p>" + escaped(fluentRule(report.fluentSeconds)) + "</p>\n";
   html += "<p class=\"note\">" + escaped(damagedLine(report));
   if (report.answersFound) html += "<br/>" + escaped(answersDamagedLine(report));

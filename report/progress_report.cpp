@@ -46,6 +46,21 @@ bool before(const Day& a, const Day& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
+// A prize game in its week's counts: won (and the quickest win), lost (and its time), left.
+void countPrizeGame(const GameRecord& game, WeekRow& row) {
+  switch (game.result) {
+    case GameResult::kWon:
+      ++row.prizeWon;
+      row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game.seconds), game.seconds);
+      break;
+    case GameResult::kLost:
+      ++row.prizeLost;
+      row.lostSeconds.push_back(game.seconds);
+      break;
+    case GameResult::kEsc: ++row.prizeLeft; break;
+  }
+}
+
 // The rows of one operation from its games, grouped by the Monday of their week.
 std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
   std::map<long, std::pair<WeekRow, std::vector<double>>> weeks;
@@ -57,12 +72,15 @@ std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
     row.problems += game->answered;
     row.firstTry += game->firstTry;
     if (game->answered > 0) perProblem.push_back(static_cast<double>(game->seconds) / game->answered);
-    if (game->mode == GameMode::kPrize && game->result == GameResult::kWon)
-      row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game->seconds), game->seconds);
+    if (game->mode == GameMode::kPrize) countPrizeGame(*game, row);
+    const std::string range = numberWord(game->aFrom) + "-" + numberWord(game->aTo) + "x" + numberWord(game->bFrom) +
+                              "-" + numberWord(game->bTo);
+    if (std::find(row.ranges.begin(), row.ranges.end(), range) == row.ranges.end()) row.ranges.push_back(range);
   }
   std::vector<WeekRow> rows;
   for (auto& [key, week] : weeks) {
     if (!week.second.empty()) week.first.secondsPerProblem = median(week.second);
+    std::sort(week.first.ranges.begin(), week.first.ranges.end());
     rows.push_back(week.first);
   }
   return rows;
@@ -96,16 +114,13 @@ std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// The weeks' table; with the answers recorded, the share of facts fluent at each week's end.
-std::string table(const OperationRows& op, bool facts) {
+std::string table(const OperationRows& op) {
   std::string text = "  " + padRight("Week of", 10) + padLeft("Games", 7) + padLeft("Problems", 10) +
-                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) +
-                     (facts ? padLeft("Facts fluent", 14) : "") + "\n";
+                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) + "\n";
   for (const WeekRow& w : op.weeks) {
     text += "  " + dayText(w.monday) + padLeft(std::to_string(w.games), 7) + padLeft(std::to_string(w.problems), 10) +
             padLeft(percentText(w.shareRight()), 17) + padLeft(secondsText(w.secondsPerProblem), 17) +
-            padLeft(durationText(w.bestPrizeSeconds), 12) + (facts ? padLeft(percentText(w.fluentShare), 14) : "") +
-            "\n";
+            padLeft(durationText(w.bestPrizeSeconds), 12) + "\n";
   }
   return text;
 }
@@ -148,17 +163,36 @@ std::string factsText(const OperationFacts& facts, bool unicode, bool colour) {
   return text + "\n" + (facts.tooWide ? "  " + tooWideLine(facts) + "\n" : factGrid(facts, unicode, colour));
 }
 
-std::string chart(const OperationRows& op, bool unicode) {
-  const double slowest = slowestWeek(op);
-  std::string text = "  " + std::string(11, ' ') + padRight("Right at the first try", kBarCells + 7) +
-                     "Seconds per problem\n";
+// What else each week held: the ranges played, the prize games by their ending and the lost
+// ones' times, and with the answers recorded the share of facts fluent.
+std::string weekDetails(const OperationRows& op, bool facts) {
+  std::size_t rangesWidth = std::string("Ranges played").size();
+  for (const WeekRow& w : op.weeks) rangesWidth = std::max(rangesWidth, rangesText(w).size());
+  std::string text = "  " + padRight("Week of", 11) + padRight("Ranges played", rangesWidth + 2) +
+                     padRight("Prize won/lost/left", 21) + (facts ? padRight("Lost in", 16) + "Facts fluent" : "Lost in") +
+                     "\n";
   for (const WeekRow& w : op.weeks) {
-    text += "  " + dayText(w.monday) + " " + bar(w.shareRight().value_or(0) / 100, unicode) +
-            padLeft(percentText(w.shareRight()), 5) + "  " +
-            bar(slowest > 0 ? w.secondsPerProblem.value_or(0) / slowest : 0, unicode) +
-            padLeft(secondsText(w.secondsPerProblem), 6) + "\n";
+    std::string line = "  " + dayText(w.monday) + " " + padRight(rangesText(w), rangesWidth + 2) +
+                       padRight(prizeText(w), 21) +
+                       (facts ? padRight(lostTimesText(w), 16) + percentText(w.fluentShare) : lostTimesText(w));
+    text += line + "\n";
   }
   return text;
+}
+
+// The share right on a bar of 100%, the seconds on a bar of kSecondsScale seconds, the same
+// every week, with the fluency threshold marked under it.
+std::string chart(const OperationRows& op, bool unicode, double fluentSeconds) {
+  std::string text = "  " + std::string(11, ' ') + padRight("Right at the first try", kBarCells + 7) +
+                     "Seconds per problem (0-" + numberWord(kSecondsScale) + " s)\n";
+  for (const WeekRow& w : op.weeks) {
+    text += "  " + dayText(w.monday) + " " + bar(w.shareRight().value_or(0) / 100, unicode) +
+            padLeft(percentText(w.shareRight()), 5) + "  " + bar(w.secondsPerProblem.value_or(0) / kSecondsScale, unicode) +
+            padLeft(secondsText(w.secondsPerProblem), 6) + "\n";
+  }
+  const auto mark = static_cast<std::size_t>(std::lround(std::min(fluentSeconds / kSecondsScale, 1.0) * kBarCells));
+  return text + "  " + std::string(11 + kBarCells + 7 + std::max<std::size_t>(mark, 1) - 1, ' ') + "^ " +
+         secondsText(fluentSeconds) + " s: fluent\n";
 }
 
 }  // namespace
@@ -197,7 +231,8 @@ std::string textReport(const ProgressReport& report, std::string_view place, boo
   if (!report.recordFound) return text + noRecordLine() + "\n";
   text += summaryLine(report) + "\n";
   for (const OperationRows& op : report.operations) {
-    text += "\n" + operationTitle(op.operation) + "\n" + table(op, report.answersFound) + "\n" + chart(op, unicode);
+    text += "\n" + operationTitle(op.operation) + "\n" + table(op) + "\n" + weekDetails(op, report.answersFound) +
+            "\n" + chart(op, unicode, report.fluentSeconds);
     if (report.answersFound) text += "\n" + factsText(op.facts, unicode, colour);
   }
   if (report.answersFound) text += "\n" + fluentRule(report.fluentSeconds) + "\n";

@@ -29,6 +29,9 @@ struct WeekRow {
   std::optional<double> secondsPerProblem;   // median over the week's games with a problem answered
   std::optional<long> bestPrizeSeconds;      // the quickest won prize game
   std::optional<double> fluentShare;         // facts fluent at the week's end, in percent
+  std::vector<std::string> ranges;           // the ranges played, as "0-12x0-12", sorted
+  int prizeWon = 0, prizeLost = 0, prizeLeft = 0;  // prize games by how they ended (left: Esc)
+  std::vector<long> lostSeconds;             // the lost prize games' times, in play order
   // Problems right at the first try in percent of those answered; nothing without problems.
   std::optional<double> shareRight() const;
 };
@@ -53,6 +56,8 @@ struct OperationFacts {
 };
 
 inline constexpr std::size_t kMostFactsToWorkOn = 8;
+// The seconds charts' scale, the same every week: a bar full at this many seconds per problem.
+inline constexpr double kSecondsScale = 20;
 inline constexpr std::size_t kWidestGrid = 21;  // numbers on a side: 0-20 fits
 
 struct OperationRows {

@@ -40,10 +40,20 @@ std::string operationTitle(int operation) {
   return word;
 }
 
-double slowestWeek(const OperationRows& op) {
-  double slowest = 0;
-  for (const WeekRow& w : op.weeks) slowest = std::max(slowest, w.secondsPerProblem.value_or(0));
-  return slowest;
+std::string rangesText(const WeekRow& week) {
+  std::string text;
+  for (const std::string& range : week.ranges) text += (text.empty() ? "" : " ") + range;
+  return text.empty() ? "-" : text;
+}
+
+std::string prizeText(const WeekRow& week) {
+  return std::to_string(week.prizeWon) + "/" + std::to_string(week.prizeLost) + "/" + std::to_string(week.prizeLeft);
+}
+
+std::string lostTimesText(const WeekRow& week) {
+  std::string text;
+  for (long seconds : week.lostSeconds) text += (text.empty() ? "" : " ") + durationText(seconds);
+  return text.empty() ? "-" : text;
 }
 
 std::string summaryLine(const ProgressReport& report) {
@@ -83,9 +93,8 @@ std::string stateWord(FactState state) {
 }
 
 std::string fluentRule(double seconds) {
-  return "A fact is fluent when answered right at the first try within " + secondsText(seconds) +
-         " s in 2 of its last 3 showings; slow when right but slower; missed when a recent showing was answered "
-         "wrong.";
+  return "A fact is fluent when answered right at the first try\nwithin " + secondsText(seconds) +
+         " s in 2 of its last 3 showings; slow when right but slower;\nmissed when one of them was answered wrong.";
 }
 
 std::string fluentShareLine(const OperationFacts& facts) {

@@ -14,8 +14,9 @@ std::string percentText(std::optional<double> share);         // 83%, or "-"
 std::string secondsText(std::optional<double> seconds);       // 4.5, or "-"
 std::string durationText(std::optional<long> seconds);        // 1:52 or 1:02:05, or "-"
 std::string operationTitle(int operation);                    // Addition
-// The largest median seconds per problem of the operation's weeks (0 when none).
-double slowestWeek(const OperationRows& op);
+std::string rangesText(const WeekRow& week);                  // 0-12x0-12 1-9x1-9, or "-"
+std::string prizeText(const WeekRow& week);                   // won/lost/left: 2/1/0
+std::string lostTimesText(const WeekRow& week);               // 2:10 3:05, or "-"
 std::string summaryLine(const ProgressReport& report);        // 12 games from ... to ...
 std::string noRecordLine();
 std::string damagedLine(const ProgressReport& report);

@@ -127,7 +127,7 @@ TEST(ReportFacts, TextAndPageShowTheFactsWithSymbolsColoursAndTheThreshold) {
       << plain;
   EXPECT_NE(plain.find("Facts fluent: 83% of 72 facts in the ranges played (60 fluent, 3 slow, 1 missed, 8 not seen)."),
             std::string::npos);
-  EXPECT_NE(plain.find("within 3.0 s in 2 of its last 3 showings"), std::string::npos);
+  EXPECT_NE(plain.find("\nwithin 3.0 s in 2 of its last 3 showings;"), std::string::npos);
   EXPECT_NE(plain.find("    4   +  +  +  +  +  x  +  +\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("   10   .  .  .  .  .  .  .  .\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("  + fluent   ~ slow   x missed   . not seen\n"), std::string::npos) << plain;
@@ -145,12 +145,13 @@ TEST(ReportFacts, TextAndPageShowTheFactsWithSymbolsColoursAndTheThreshold) {
   EXPECT_NE(page.find("<th>Facts fluent</th>"), std::string::npos);
 }
 
-TEST(ReportFacts, WithoutAnswersTheReportIsAsBefore) {
+TEST(ReportFacts, WithoutAnswersTheReportHasNoFacts) {
   const ProgressReport report = buildReport(decodeHistory(kHistory));
   const std::string text = textReport(report, "here", true);
   EXPECT_EQ(text.find("Facts"), std::string::npos);
-  EXPECT_EQ(text.find("fluent"), std::string::npos);
-  EXPECT_EQ(htmlReport(report, "here").find("fluent"), std::string::npos);
+  EXPECT_EQ(text.find("not seen"), std::string::npos);
+  EXPECT_EQ(text.find("answer lines"), std::string::npos);
+  EXPECT_EQ(htmlReport(report, "here").find("Facts"), std::string::npos);
 }
 
 TEST(ReportFacts, DivisionFactsSitWhereTheirMultiplicationsDo) {
