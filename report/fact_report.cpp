@@ -72,12 +72,6 @@ std::optional<double> percentOf(long part, long whole) {
   return std::min(100.0, 100.0 * static_cast<double>(part) / static_cast<double>(whole));
 }
 
-// The value of a week-keyed map at the end of `week`: its last entry up to that week.
-long asOf(const std::map<long, long>& byWeek, long week) {
-  auto it = byWeek.upper_bound(week);
-  return it == byWeek.begin() ? 0 : std::prev(it)->second;
-}
-
 std::vector<FactToWorkOn> factsToWorkOn(int operation, const FactTally& tally) {
   std::vector<FactToWorkOn> list;
   for (auto it = tally.facts().lower_bound({operation, -INFINITY, -INFINITY});
@@ -149,7 +143,7 @@ void addFacts(ProgressReport& report, const GameHistory& history, const FactTall
     if (universe.tooWide) continue;
     for (WeekRow& week : op.weeks) {
       const long key = daysSinceEpoch(week.monday);
-      week.fluentShare = percentOf(asOf(tally.fluentByWeek(op.operation), key), asOf(universe.sizeByWeek, key));
+      week.fluentShare = percentOf(tally.fluentAtEndOf(op.operation, key), asOf(universe.sizeByWeek, key));
     }
   }
 }

@@ -9,6 +9,11 @@
 
 namespace qz {
 
+long asOf(const std::map<long, long>& byWeek, long week) {
+  auto it = byWeek.upper_bound(week);
+  return it == byWeek.begin() ? 0 : std::prev(it)->second;
+}
+
 FactState FactFigures::state() const {
   if (recentCount == 0) return FactState::kNotSeen;
   const int fast = static_cast<int>(std::count(recent.begin(), recent.begin() + recentCount, Showing::kFast));
@@ -69,10 +74,9 @@ void FactTally::add(const AnswerRecord& answer) {
     weeks[lastWeek_] = fluent;
 }
 
-const std::map<long, long>& FactTally::fluentByWeek(int operation) const {
-  static const std::map<long, long> kNone;
+long FactTally::fluentAtEndOf(int operation, long week) const {
   const auto found = fluentByWeek_.find(operation);
-  return found == fluentByWeek_.end() ? kNone : found->second;
+  return found == fluentByWeek_.end() ? 0 : asOf(found->second, week);
 }
 
 }  // namespace qz

@@ -44,6 +44,9 @@ struct FactFigures {
 
 inline constexpr std::size_t kSlowestTenth = 999;  // 99.9 s
 
+// The value of a week-keyed map at the end of `week`: its last entry up to that week, or 0.
+long asOf(const std::map<long, long>& byWeek, long week);
+
 // Week key: days since 1970-01-01 of the week's Monday.
 long weekKey(const LocalTime& t);
 
@@ -54,8 +57,8 @@ class FactTally {
   void add(const AnswerRecord& answer);
   double fluentSeconds() const { return fluentSeconds_; }
   const std::map<FactKey, FactFigures>& facts() const { return facts_; }
-  // The operation's fluent facts at the end of each week with answers (week key -> count).
-  const std::map<long, long>& fluentByWeek(int operation) const;
+  // The operation's fluent facts at the end of the week (0 before its first answer).
+  long fluentAtEndOf(int operation, long week) const;
 
  private:
   double fluentSeconds_;
