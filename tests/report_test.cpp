@@ -52,6 +52,22 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
   return lines;
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows sorted(Rows rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The words of the fixture's week lines that have `size` words, sorted.
+Rows weekRowsOf(const std::string& text, std::size_t size) {
+  Rows rows;
+  for (const char* week : {"2026-03-02", "2026-03-09", "2026-03-16"})
+    for (const std::string& line : linesStartingWith(text, week))
+      if (words(line).size() == size) rows.push_back(words(line));
+  return sorted(rows);
+}
+
 std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
@@ -89,16 +105,7 @@ TEST(ProgressReport, WeeklyRowsGiveTheFiguresWorkedOutByHand) {
       {"2026-03-02", "1", "3", "33%", "30.0", "-"},
       {"2026-03-16", "1", "2", "100%", "5.0", "-"},
   };
-  std::vector<std::vector<std::string>> shown;
-  for (const std::string& line : linesStartingWith(text, "2026-03-02"))
-    if (words(line).size() == 6) shown.push_back(words(line));
-  for (const char* week : {"2026-03-09", "2026-03-16"})
-    for (const std::string& line : linesStartingWith(text, week))
-      if (words(line).size() == 6) shown.push_back(words(line));
-  std::vector<std::vector<std::string>> expected = tableRows;
-  std::sort(shown.begin(), shown.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(shown, expected) << text;
+  EXPECT_EQ(weekRowsOf(text, 6), sorted(tableRows)) << text;
 
   EXPECT_NE(text.find("Damaged record lines skipped: 4."), std::string::npos);
   EXPECT_NE(text.find("the record may be incomplete"), std::string::npos);
@@ -109,14 +116,7 @@ TEST(ProgressReport, WeeklyRowsGiveTheFiguresWorkedOutByHand) {
       {"2026-03-16", "0-12x0-12", "1/0/0", "-"}, {"2026-03-02", "0-12x1-12", "0/0/0", "-"},
       {"2026-03-16", "0-12x1-12", "0/0/1", "-"},
   };
-  std::vector<std::vector<std::string>> details;
-  for (const char* week : {"2026-03-02", "2026-03-09", "2026-03-16"})
-    for (const std::string& line : linesStartingWith(text, week))
-      if (words(line).size() == 4) details.push_back(words(line));
-  std::vector<std::vector<std::string>> expectedDetails = detailRows;
-  std::sort(details.begin(), details.end());
-  std::sort(expectedDetails.begin(), expectedDetails.end());
-  EXPECT_EQ(details, expectedDetails) << text;
+  EXPECT_EQ(weekRowsOf(text, 4), sorted(detailRows)) << text;
 }
 
 TEST(ProgressReport, ChartsDrawTheShareAndTheSecondsInBlocksOrInAscii) {
