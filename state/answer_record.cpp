@@ -32,11 +32,19 @@ std::string encodeAnswer(const AnswerRecord& a) {
 }
 
 std::optional<AnswerRecord> decodeAnswer(std::string_view line) {
+  AnswerScratch scratch;
+  return decodeAnswer(line, scratch);
+}
+
+std::optional<AnswerRecord> decodeAnswer(std::string_view line, AnswerScratch& scratch) {
   if (!plainText(line)) return std::nullopt;
-  const auto fields = splitFields(line);
-  if (!fields || fields->size() != kColumns.size()) return std::nullopt;
-  const std::vector<std::string>& f = *fields;
-  const auto started = timeField(f[0]);
+  std::vector<std::string>& f = scratch.fields;
+  if (!splitFields(line, f) || f.size() != kColumns.size()) return std::nullopt;
+  if (f[0] != scratch.startedText) {  // a game's answers share their start: read it once
+    scratch.startedText = f[0];
+    scratch.started = timeField(f[0]);
+  }
+  const auto started = scratch.started;
   const auto problem = countField(f[1]);
   const auto operation = operationOf(f[2]);
   const auto first = rangeField(f[3]), second = rangeField(f[4]), answer = rangeField(f[5]);

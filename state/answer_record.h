@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.h"
 #include "state/context.h"
@@ -37,8 +38,16 @@ struct AnswerRecord {
 std::string answersHeader();
 // One record line, ended by CR LF.
 std::string encodeAnswer(const AnswerRecord& answer);
+// What reading one line leaves for the next: the fields' strings, and the last start read.
+struct AnswerScratch {
+  std::vector<std::string> fields;
+  std::string startedText;
+  std::optional<LocalTime> started;
+};
+
 // The answer a line (without its line end) holds, or nothing when the line is damaged.
 std::optional<AnswerRecord> decodeAnswer(std::string_view line);
+std::optional<AnswerRecord> decodeAnswer(std::string_view line, AnswerScratch& scratch);
 
 // Reads a record that comes in pieces, line by line, in memory bounded by its longest line.
 // Never fails: a line that is not a whole, well-formed answer (header lines aside) is counted.
@@ -48,7 +57,7 @@ class AnswerReader {
   template <typename OnAnswer>
   void feed(std::string_view piece, OnAnswer&& onAnswer) {
     lines_.feed(piece, [&](std::string_view line) {
-      if (auto answer = decodeAnswer(line))
+      if (auto answer = decodeAnswer(line, scratch_))
         onAnswer(*answer);
       else
         ++damaged_;
@@ -60,6 +69,7 @@ class AnswerReader {
 
  private:
   CsvLines lines_{answersHeader()};
+  AnswerScratch scratch_;
   int damaged_ = 0;
 };
 

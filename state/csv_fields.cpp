@@ -53,15 +53,16 @@ std::string isoTime(const LocalTime& t) {
 }
 
 // Splits one line into its fields by RFC 4180; nothing when the quoting is broken.
-std::optional<std::vector<std::string>> splitFields(std::string_view line) {
-  std::vector<std::string> fields(1);
-  fields.reserve(16);  // more than any record's columns: no reallocation on the way
+bool splitFields(std::string_view line, std::vector<std::string>& fields) {
+  std::size_t count = 0;
   std::size_t i = 0;
   while (i <= line.size()) {
-    std::string& field = fields.back();
+    if (fields.size() <= count) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
     if (i < line.size() && line[i] == '"') {
       for (++i;; ++i) {
-        if (i >= line.size()) return std::nullopt;  // no closing quote
+        if (i >= line.size()) return false;  // no closing quote
         if (line[i] != '"') {
           field += line[i];
         } else if (i + 1 < line.size() && line[i + 1] == '"') {
@@ -72,19 +73,19 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line) {
         }
       }
       ++i;  // past the closing quote, which must end the field
-      if (i < line.size() && line[i] != ',') return std::nullopt;
+      if (i < line.size() && line[i] != ',') return false;
     } else {
       const std::size_t end = std::min(line.find(',', i), line.size());
       const std::string_view text = line.substr(i, end - i);
-      if (text.find('"') != std::string_view::npos) return std::nullopt;  // a quote inside an unquoted field
+      if (text.find('"') != std::string_view::npos) return false;  // a quote inside an unquoted field
       field.assign(text);
       i = end;
     }
     if (i >= line.size()) break;
-    fields.emplace_back();
     ++i;  // past the comma
   }
-  return fields;
+  fields.resize(count);
+  return true;
 }
 
 // Whole bytes of UTF-8 and no control characters.

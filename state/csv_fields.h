@@ -25,8 +25,9 @@ std::string csvHeader(const std::array<std::string_view, N>& columns) {
 std::string numberField(double value);
 std::string isoTime(const LocalTime& t);  // YYYY-MM-DDTHH:MM:SS
 
-// Splits one line (without its line end) into its fields; nothing when the quoting is broken.
-std::optional<std::vector<std::string>> splitFields(std::string_view line);
+// Splits one line (without its line end) into `fields`, whose strings are reused so that a
+// reader of many lines allocates nothing for them; false when the quoting is broken.
+bool splitFields(std::string_view line, std::vector<std::string>& fields);
 // Whole bytes of UTF-8 and no control characters.
 bool plainText(std::string_view text);
 std::optional<long> countField(std::string_view text);   // a count of at most 12 digits

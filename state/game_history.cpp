@@ -19,9 +19,8 @@ constexpr std::array<std::string_view, 14> kColumns = {
 // The game a line holds, or nothing when any field is out of place.
 std::optional<GameRecord> decodeGame(std::string_view line) {
   if (!plainText(line)) return std::nullopt;
-  const auto fields = splitFields(line);
-  if (!fields || fields->size() != kColumns.size()) return std::nullopt;
-  const std::vector<std::string>& f = *fields;
+  std::vector<std::string> f;
+  if (!splitFields(line, f) || f.size() != kColumns.size()) return std::nullopt;
   const auto started = timeField(f[0]);
   const auto operation = indexOf(kOperations, f[1]);
   const auto mode = indexOf(kModes, f[2]);
