@@ -31,7 +31,7 @@ double FactFigures::medianSeconds() const {
   // The middle one (of an even count, the mean of the two middle ones).
   const auto nth = [&](long index) {
     for (std::size_t tenth = 0; tenth < tenths.size(); ++tenth) {
-      if (index < tenths[tenth]) return static_cast<double>(tenth);
+      if (index < static_cast<long>(tenths[tenth])) return static_cast<double>(tenth);
       index -= tenths[tenth];
     }
     return 0.0;

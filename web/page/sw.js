@@ -1,7 +1,7 @@
 // Keeps the page's files so that it works offline after its first visit: each request goes
 // to the network first and falls back to the copy kept from the last time it was fetched.
 const CACHE = "quizl-files";
-const FILES = ["./", "index.html", "style.css", "quizl-page.js", "quizl.js", "quizl.wasm", "cp437.font",
+const FILES = ["./", "index.html", "style.css", "quizl-page.js", "quizl-progress.js", "quizl.js", "quizl.wasm", "cp437.font",
                "manual.doc", "manifest.webmanifest", "icon.svg"];
 
 self.addEventListener("install", (event) => {
