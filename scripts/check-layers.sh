@@ -7,10 +7,10 @@ cd "$(dirname "$0")/.."
 # The core layers, lowest first; a file may include headers of its own layer and those below.
 core=(console state toolkit drill screens)
 # The progress report stands on the console and the state; the machine on the console
-# alone; the browser edition (web/) on the core and the machine's POSIX files; main (app/)
-# may include anything.
+# alone; the browser edition (web/) on the core, the progress report (its Progress button)
+# and the machine's POSIX files; main (app/) may include anything.
 declare -A allowed=([machine]="console machine" [report]="console state report"
-                    [web]="${core[*]} machine web")
+                    [web]="${core[*]} report machine web")
 for ((i = 0; i < ${#core[@]}; i++)); do allowed[${core[i]}]="${core[*]:0:i+1}"; done
 # Front ends are no part of the core: they may include system headers.
 front_ends=" machine web "
