@@ -248,6 +248,17 @@ TEST_F(ReportCommand, SeveralDirectoriesGiveAClassSummaryThenEachChildsReport) {
               std::string::npos);
   }
   EXPECT_EQ(contents(base / "ann"), before);
+
+  args.insert(args.end(), {"--html", (base / "output/class.html").string()});
+  ASSERT_EQ(run(args, base).status, 0);
+  const std::string page = pty::readFileBytes(base / "output/class.html");
+  EXPECT_LT(page.find("<h2>Class summary</h2>"), page.find("Games played in"));
+  EXPECT_NE(page.find("<td>Cyrus Q</td>"), std::string::npos);
+  std::size_t places = 0;
+  for (std::size_t at = page.find("Games played in"); at != std::string::npos; at = page.find("Games played in", at + 1))
+    ++places;
+  EXPECT_EQ(places, 3u);
+  EXPECT_EQ(page.rfind("</html>\n"), page.size() - 8);
 }
 
 }  // namespace
