@@ -19,15 +19,25 @@
 #include "state/answer_record.h"
 #include "state/game_history.h"
 
+// Last: terminfo's header defines macros with short names.
+#include <curses.h>
+#include <term.h>
+
 namespace qz {
 namespace {
 
 bool utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-// Colours for the fact grid only on a terminal that is not known to lack them.
+// Colours for the fact grid only on a terminal whose terminfo entry has them, and not when
+// the user asks for none (NO_COLOR set and not empty).
 bool colourTerminal() {
-  const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0 && !std::getenv("NO_COLOR");
+  const char* noColour = std::getenv("NO_COLOR");
+  if (!::isatty(STDOUT_FILENO) || (noColour && *noColour)) return false;
+  int error = 0;
+  if (::setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const bool colours = ::tigetnum(const_cast<char*>("colors")) >= 8;
+  ::del_curterm(cur_term);
+  return colours;
 }
 
 // A name from the command line or the file system as it may be shown: control characters

@@ -263,3 +263,36 @@ TEST_F(ReportCommand, SeveralDirectoriesGiveAClassSummaryThenEachChildsReport) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// On a terminal the fact grid is coloured where terminfo gives colours, and plain where it
+// gives none or NO_COLOR asks for none; the marks are the same either way.
+TEST_F(ReportCommand, FactGridIsColouredOnlyOnATerminalWithColours) {
+  writeRecord(kRecord);
+  std::ofstream(dir / "answers.csv", std::ios::binary)
+      << "2026-03-02T16:00:00,1,subtraction,7,3,4,5,1,wrong,2500\r\n";
+  struct Case {
+    const char* terminal;
+    std::vector<std::string> environment;
+    bool coloured;
+  };
+  for (const Case& c : {Case{"xterm-256color", {}, true}, Case{"vt100", {}, false},
+                        Case{"xterm-256color", {"NO_COLOR=1"}, false}, Case{"linux", {}, true}}) {
+    SCOPED_TRACE(std::string(c.terminal) + (c.environment.empty() ? "" : " NO_COLOR"));
+    pty::PtySession session(pty::SessionOptions{.terminalType = c.terminal,
+                                                .workDir = dir,
+                                                .environment = c.environment,
+                                                .arguments = {"--report"}});
+    ASSERT_TRUE(session.waitExit());
+    EXPECT_EQ(session.exitStatus(), 0);
+    const std::string& out = session.output();
+    EXPECT_NE(out.find(c.coloured ? "\u2717\x1b[0m missed" : "\u2717 missed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[31m\u2717\x1b[0m") != std::string::npos, c.coloured) << out;
+    EXPECT_EQ(out.find("\x1b[") != std::string::npos, c.coloured) << out;
+  }
+}
+
+}  // namespace
+}  // namespace qz
