@@ -18,6 +18,7 @@
 #include "machine/real_clock.h"
 #include "machine/sound.h"
 #include "screens/quizl.h"
+#include "state/answer_record.h"
 #include "state/game_history.h"
 #include "toolkit/failure_handler.h"
 
@@ -58,21 +59,25 @@ int run(qz::CursesTerminal& terminal) {
 }
 
 constexpr const char* kUsage =
-    "Usage: quizl [--report [DIR]] [--html FILE]\n"
+    "Usage: quizl [--report [DIR...]] [--html FILE] [--csv FILE] [--fluent SECONDS]\n"
     "An arithmetic drill for children on the full terminal screen, with the settings and the\n"
-    "record of games in the current directory.\n"
+    "records in the current directory: HISTORY.CSV, a line for every game, and ANSWERS.CSV,\n"
+    "a line for every answer.\n"
     "\n"
-    "  --report [DIR]  print the progress report of the games recorded in DIR\n"
-    "                  (default: the current directory) instead of starting the drill\n"
+    "  --report [DIR...]  print the progress report of the games recorded in DIR\n"
+    "                  (default: the current directory) instead of starting the drill;\n"
+    "                  with several directories, one per child, a class summary first\n"
     "  --html FILE     with --report: write the report as a web page to FILE\n"
+    "  --csv FILE      with --report: write the class summary as CSV to FILE\n"
+    "  --fluent SECONDS  with --report: a fact is fluent when answered right at the first\n"
+    "                  try within SECONDS (default 3) in 2 of its last 3 showings\n"
     "  --help          show this help and end\n"
     "  --version       show the version and end\n";
 
 // What the command line asks for.
 struct Request {
   enum class Action { kDrill, kReport, kHelp, kVersion } action = Action::kDrill;
-  std::optional<std::string> dir;
-  std::optional<std::string> htmlPath;
+  qz::ReportRequest report;
 };
 
 // A usage error: one line on the error output, exit status 2.
@@ -80,24 +85,41 @@ struct UsageError {
   std::string text;
 };
 
+// The fluency threshold: seconds from 0.5 to 60.
+double fluentSeconds(const char* text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(seconds >= 0.5 && seconds <= 60))
+    throw UsageError{"--fluent takes seconds from 0.5 to 60"};
+  return seconds;
+}
+
 Request parseCommandLine(int argc, char** argv) {
-  enum : int { kReport = 1000, kHtml, kHelp, kVersion };
+  enum : int { kReport = 1000, kHtml, kCsv, kFluent, kHelp, kVersion };
   static const option kOptions[] = {{"report", optional_argument, nullptr, kReport},
                                     {"html", required_argument, nullptr, kHtml},
+                                    {"csv", required_argument, nullptr, kCsv},
+                                    {"fluent", required_argument, nullptr, kFluent},
                                     {"help", no_argument, nullptr, kHelp},
                                     {"version", no_argument, nullptr, kVersion},
                                     {nullptr, 0, nullptr, 0}};
   Request request;
-  bool report = false, help = false, version = false;
+  bool report = false, help = false, version = false, fluent = false;
+  qz::ReportRequest& r = request.report;
   opterr = 0;  // the messages below are the only ones
   for (int option; (option = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
     const std::string word = argv[optind - 1];
     switch (option) {
       case kReport:
         report = true;
-        if (optarg) request.dir = optarg;
+        if (optarg) r.dirs.push_back(optarg);
         break;
-      case kHtml: request.htmlPath = optarg; break;
+      case kHtml: r.htmlPath = optarg; break;
+      case kCsv: r.csvPath = optarg; break;
+      case kFluent:
+        r.fluentSeconds = fluentSeconds(optarg);
+        fluent = true;
+        break;
       case kHelp: help = true; break;
       case kVersion: version = true; break;
       case ':': throw UsageError{"option '" + word + "' needs an argument"};
@@ -107,12 +129,16 @@ Request parseCommandLine(int argc, char** argv) {
         throw UsageError{"unknown option '" + word + "'"};
     }
   }
-  if (report && !request.dir && optind < argc) request.dir = argv[optind++];
+  while (report && optind < argc) r.dirs.push_back(argv[optind++]);
+  if (r.dirs.empty()) r.dirs.push_back(".");
   if (optind < argc) throw UsageError{"unexpected argument '" + std::string(argv[optind]) + "'"};
-  if (request.htmlPath && !report) throw UsageError{"--html goes with --report"};
-  if (request.htmlPath) {
-    const std::string name = qz::baseName(*request.htmlPath);
-    if (qz::sameNameNoCase(name, "SYS.CFG") || qz::sameNameNoCase(name, qz::kHistoryFileName))
+  if (r.htmlPath && !report) throw UsageError{"--html goes with --report"};
+  if (r.csvPath && !report) throw UsageError{"--csv goes with --report"};
+  if (fluent && !report) throw UsageError{"--fluent goes with --report"};
+  for (const auto& path : {r.htmlPath, r.csvPath}) {
+    const std::string name = path ? qz::baseName(*path) : "";
+    if (qz::sameNameNoCase(name, "SYS.CFG") || qz::sameNameNoCase(name, qz::kHistoryFileName) ||
+        qz::sameNameNoCase(name, qz::kAnswersFileName))
       throw UsageError{"the report is not written over " + name};
   }
   request.action = help      ? Request::Action::kHelp
@@ -148,7 +174,7 @@ int main(int argc, char** argv) {
   switch (request.action) {
     case Request::Action::kHelp: std::fputs(kUsage, stdout); return 0;
     case Request::Action::kVersion: std::puts("quizl " QZ_VERSION); return 0;
-    case Request::Action::kReport: return qz::runReport(request.dir.value_or("."), request.htmlPath);
+    case Request::Action::kReport: return qz::runReport(request.report);
     case Request::Action::kDrill: break;
   }
   return runDrill();

@@ -11,6 +11,7 @@
 #include "drill/game_status.h"
 #include "drill/gameover.h"
 #include "drill/operands.h"
+#include "state/answer_record.h"
 #include "state/catalogue.h"
 #include "state/game_history.h"
 #include "toolkit/bars.h"
@@ -35,6 +36,8 @@ struct Game {
   PrizeStatus status;
   GameRecord record;         // what HISTORY.CSV keeps of the game
   double startSeconds = 0;   // the clock when the game started
+  long answers = 0;          // answers given to the current problem
+  double askedSeconds = 0;   // the clock when the answer field opened
 };
 
 // The game starts now: the prize game's clock, or the practice game's first problem.
@@ -43,9 +46,21 @@ void startRecord(Context& ctx, Game& game) {
   game.startSeconds = ctx.con.seconds();
 }
 
-// Whole seconds since the game started, across midnight.
-long secondsPlayed(Context& ctx, const Game& game) {
-  return static_cast<long>(std::fmod(ctx.con.seconds() - game.startSeconds + 86400.0, 86400.0));
+// Seconds on the clock since `since`, across midnight.
+double secondsSince(Context& ctx, double since) { return std::fmod(ctx.con.seconds() - since + 86400.0, 86400.0); }
+
+// Whole seconds since the game started.
+long secondsPlayed(Context& ctx, const Game& game) { return static_cast<long>(secondsSince(ctx, game.startSeconds)); }
+
+// Adds the answer just given to ANSWERS.CSV.
+void recordAnswerGiven(Context& ctx, Game& game, Verdict verdict) {
+  std::string typed = game.answer;
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  typed.erase(0, typed.find_first_not_of(' '));
+  const Operands& op = game.operands;
+  recordAnswer(ctx, {game.record.started, static_cast<long>(game.problemNumber), game.record.operation, op.first,
+                     op.second, op.answer, cp437ToUtf8(typed), ++game.answers, verdict,
+                     std::lround(secondsSince(ctx, game.askedSeconds) * 1000)});
 }
 
 // The winner's name as typed (the first 15 characters of the board's top line), as UTF-8.
@@ -108,6 +123,7 @@ bool askAnswer(Context& ctx, Game& game) {
   const Operands& op = game.operands;
   std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
   con.writeText(10, 28, problem + std::string(9, ' '));
+  game.askedSeconds = con.seconds();
   addField(ctx, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
   runFields(ctx);
   clearFields(ctx);
@@ -156,7 +172,10 @@ Turn attempt(Context& ctx, Game& game) {
     return Turn::kGameOver;
   }
   double given = textToNumber(game.answer);
-  if (given == game.operands.answer) {
+  const bool right = given == game.operands.answer;
+  const bool revealing = !right && game.attempt == kAttemptsBeforeReveal && !game.params.prizeGame;
+  recordAnswerGiven(ctx, game, right ? Verdict::kRight : revealing ? Verdict::kRevealed : Verdict::kWrong);
+  if (right) {
     message(ctx, 18, 33, "C_2BOX", 20, "THAT'S RIGHT");
     ++record.answered;
     if (game.attempt == 1) ++record.firstTry;
@@ -180,6 +199,7 @@ void play(Context& ctx, Game& game) {
   for (;;) {
     ++game.problemNumber;
     game.attempt = 1;
+    game.answers = 0;
     game.operands = drawOperands(ctx.con, game.params);
     Turn turn;
     do {

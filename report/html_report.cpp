@@ -37,21 +37,6 @@ constexpr double kWidestBar = 56;
 // More weeks than this: the Mondays under the bars and the figures over them are thinned out.
 constexpr int kMostLabels = 10;
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string num(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f", value);
@@ -96,9 +81,16 @@ std::string panel(const OperationRows& op, double y, const std::string& title, d
 
 // The chart of one operation: the share right at the first try above, the seconds per
 // problem below, a bar per week, and the weeks' Mondays under it.
-std::string chart(const OperationRows& op) {
+// A dashed line across the seconds panel at the fluency threshold, with its label.
+std::string thresholdLine(double fluentSeconds) {
+  const double y = kTop + kPanel + kGap + kPanel * (1 - std::min(fluentSeconds / kSecondsScale, 1.0));
+  return "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(y) + "\" x2=\"" + num(kWidth - kRight) + "\" y2=\"" + num(y) +
+         "\" stroke=\"#c0392b\" stroke-dasharray=\"4 3\"/>\n" +
+         text(kWidth - kRight, y - 3, secondsText(fluentSeconds) + " s: fluent", "end");
+}
+
+std::string chart(const OperationRows& op, double fluentSeconds) {
   const std::string title = operationTitle(op.operation);
-  const double slowest = slowestWeek(op);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) +
                     "\" role=\"img\" aria-label=\"" + escaped(title) +
                     ": share right at the first try and seconds per problem, by week\" font-size=\"13\" "
@@ -106,8 +98,9 @@ std::string chart(const OperationRows& op) {
   svg += "<title>" + escaped(title) + ", by week</title>\n";
   svg += panel(op, kTop, "Right at the first try", 100, "100%", "#2e8b57",
                [](const WeekRow& w) { return w.shareRight(); }, percentText);
-  svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", slowest, secondsText(slowest), "#3366aa",
-               [](const WeekRow& w) { return w.secondsPerProblem; }, secondsText);
+  svg += panel(op, kTop + kPanel + kGap, "Seconds per problem (median)", kSecondsScale, secondsText(kSecondsScale),
+               "#3366aa", [](const WeekRow& w) { return w.secondsPerProblem; }, secondsText);
+  svg += thresholdLine(fluentSeconds);
   const double step = weekStep(op);
   for (std::size_t i = 0; i < op.weeks.size(); i += labelEvery(op)) {
     const std::string day = dayText(op.weeks[i].monday).substr(5);  // MM-DD
@@ -122,32 +115,108 @@ std::string row(const std::vector<std::string>& cells, const char* tag) {
   return html + "</tr>\n";
 }
 
-std::string section(const OperationRows& op) {
-  std::string html = "<section>\n<h2>" + escaped(operationTitle(op.operation)) + "</h2>\n<div class=\"wide\"><table>\n";
-  html += "<thead>" + row({"Week of", "Games", "Problems", "Right first try", "Seconds per problem", "Best prize"}, "th") +
-          "</thead>\n<tbody>\n";
-  for (const WeekRow& w : op.weeks) {
-    html += row({dayText(w.monday), std::to_string(w.games), std::to_string(w.problems), percentText(w.shareRight()),
-                 secondsText(w.secondsPerProblem), durationText(w.bestPrizeSeconds)},
-                "td");
+// A fact's mark and colour in the page's grid and legend, by FactState.
+constexpr const char* kMarks[] = {"\u00B7", "\u25CF", "\u25D0", "\u2717"};
+constexpr const char* kFills[] = {"#eeeeee", "#9fd8a8", "#f5d77a", "#f2a09a"};
+
+std::string markCell(FactState state, const std::string& title) {
+  const auto i = static_cast<std::size_t>(state);
+  return std::string("<td style=\"text-align:center;background:") + kFills[i] + "\" title=\"" + escaped(title) +
+         "\">" + kMarks[i] + "</td>";
+}
+
+std::string factGrid(const OperationRows& op) {
+  const OperationFacts& facts = op.facts;
+  std::string html = "<p class=\"note\">" + escaped(gridCaption()) + "</p>\n<div class=\"wide\"><table>\n<tr><th></th>";
+  for (double column : facts.columns) html += "<th>" + escaped(numberWord(column)) + "</th>";
+  html += "</tr>\n";
+  for (std::size_t r = 0; r < facts.rows.size(); ++r) {
+    html += "<tr><th>" + escaped(numberWord(facts.rows[r])) + "</th>";
+    for (std::size_t c = 0; c < facts.columns.size(); ++c) {
+      const FactState state = facts.grid[r * facts.columns.size() + c];
+      html += markCell(state, factText({op.operation, facts.rows[r], facts.columns[c]}) + ": " + stateWord(state));
+    }
+    html += "</tr>\n";
   }
-  return html + "</tbody>\n</table></div>\n" + chart(op) + "</section>\n";
+  html += "</table></div>\n<table><tr>";
+  for (FactState state : {FactState::kFluent, FactState::kSlow, FactState::kMissed, FactState::kNotSeen})
+    html += markCell(state, stateWord(state)) + "<td>" + escaped(stateWord(state)) + "</td>";
+  return html + "</tr></table>\n";
+}
+
+std::string factsHtml(const OperationRows& op) {
+  std::string html = "<p>" + escaped(fluentShareLine(op.facts)) + "</p>\n";
+  if (!op.facts.toWorkOn.empty()) {
+    html += "<p>Facts to work on:</p>\n<ul>\n";
+    for (const FactToWorkOn& fact : op.facts.toWorkOn) html += "<li>" + escaped(workOnLine(fact)) + "</li>\n";
+    html += "</ul>\n";
+  }
+  return html + (op.facts.tooWide ? "<p>" + escaped(tooWideLine(op.facts)) + "</p>\n" : factGrid(op));
+}
+
+std::string section(const OperationRows& op, bool facts, double fluentSeconds) {
+  std::string html = "<section>\n<h2>" + escaped(operationTitle(op.operation)) + "</h2>\n<div class=\"wide\"><table>\n";
+  std::vector<std::string> heads = {"Week of",    "Games",         "Problems",
+                                    "Right first try", "Seconds per problem", "Best prize",
+                                    "Ranges played",   "Prize won/lost/left", "Lost in"};
+  if (facts) heads.push_back("Facts fluent");
+  html += "<thead>" + row(heads, "th") + "</thead>\n<tbody>\n";
+  for (const WeekRow& w : op.weeks) {
+    std::vector<std::string> cells = {dayText(w.monday), std::to_string(w.games), std::to_string(w.problems),
+                                      percentText(w.shareRight()), secondsText(w.secondsPerProblem),
+                                      durationText(w.bestPrizeSeconds), rangesText(w), prizeText(w),
+                                      lostTimesText(w)};
+    if (facts) cells.push_back(percentText(w.fluentShare));
+    html += row(cells, "td");
+  }
+  return html + "</tbody>\n</table></div>\n" + chart(op, fluentSeconds) + (facts ? factsHtml(op) : "") + "</section>\n";
 }
 
 }  // namespace
 
-std::string htmlReport(const ProgressReport& report, std::string_view place) {
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// One child's part of the page: where the games were played, and their report.
+std::string reportBody(const ProgressReport& report, std::string_view place) {
+  std::string html = "<p>Games played in " + escaped(place) + "</p>\n";
+  if (!report.recordFound) return html + "<p>" + escaped(noRecordLine()) + "</p>\n";
+  html += "<p>" + escaped(summaryLine(report)) + "</p>\n";
+  for (const OperationRows& op : report.operations) html += section(op, report.answersFound, report.fluentSeconds);
+  if (report.answersFound) html += "<p>" + escaped(fluentRule(report.fluentSeconds)) + "</p>\n";
+  html += "<p class=\"note\">" + escaped(damagedLine(report));
+  if (report.answersFound) html += "<br/>" + escaped(answersDamagedLine(report));
+  if (report.lastLineCut) html += "<br/>" + escaped(cutLine());
+  return html + "</p>\n";
+}
+
+}  // namespace
+
+std::string htmlReports(std::string_view summary, const std::vector<std::pair<const ProgressReport*, std::string>>& reports) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
                      "<title>Progress report</title>\n<style>" +
-                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  html += "<h1>Progress report</h1>\n<p>Games played in " + escaped(place) + "</p>\n";
-  if (!report.recordFound) return html + "<p>" + escaped(noRecordLine()) + "</p>\n</body>\n</html>\n";
-  html += "<p>" + escaped(summaryLine(report)) + "</p>\n";
-  for (const OperationRows& op : report.operations) html += section(op);
-  html += "<p class=\"note\">" + escaped(damagedLine(report));
-  if (report.lastLineCut) html += "<br/>" + escaped(cutLine());
-  return html + "</p>\n</body>\n</html>\n";
+                     std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>Progress report</h1>\n" + std::string(summary);
+  for (const auto& [report, place] : reports) html += reportBody(*report, place);
+  return html + "</body>\n</html>\n";
+}
+
+std::string htmlReport(const ProgressReport& report, std::string_view place) {
+  return htmlReports("", {{&report, std::string(place)}});
 }
 
 }  // namespace qz

@@ -47,6 +47,21 @@ bool before(const Day& a, const Day& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
+// A prize game in its week's counts: won (and the quickest win), lost (and its time), left.
+void countPrizeGame(const GameRecord& game, WeekRow& row) {
+  switch (game.result) {
+    case GameResult::kWon:
+      ++row.prizeWon;
+      row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game.seconds), game.seconds);
+      break;
+    case GameResult::kLost:
+      ++row.prizeLost;
+      row.lostSeconds.push_back(game.seconds);
+      break;
+    case GameResult::kEsc: ++row.prizeLeft; break;
+  }
+}
+
 // The rows of one operation from its games, grouped by the Monday of their week.
 std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
   std::map<long, std::pair<WeekRow, std::vector<double>>> weeks;
@@ -58,12 +73,15 @@ std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
     row.problems += game->answered;
     row.firstTry += game->firstTry;
     if (game->answered > 0) perProblem.push_back(static_cast<double>(game->seconds) / game->answered);
-    if (game->mode == GameMode::kPrize && game->result == GameResult::kWon)
-      row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game->seconds), game->seconds);
+    if (game->mode == GameMode::kPrize) countPrizeGame(*game, row);
+    const std::string range = numberWord(game->aFrom) + "-" + numberWord(game->aTo) + "x" + numberWord(game->bFrom) +
+                              "-" + numberWord(game->bTo);
+    if (std::find(row.ranges.begin(), row.ranges.end(), range) == row.ranges.end()) row.ranges.push_back(range);
   }
   std::vector<WeekRow> rows;
   for (auto& [key, week] : weeks) {
     if (!week.second.empty()) week.first.secondsPerProblem = median(week.second);
+    std::sort(week.first.ranges.begin(), week.first.ranges.end());
     rows.push_back(week.first);
   }
   return rows;
@@ -108,17 +126,74 @@ std::string table(const OperationRows& op) {
   return text;
 }
 
-std::string chart(const OperationRows& op, bool unicode) {
-  const double slowest = slowestWeek(op);
-  std::string text = "  " + std::string(11, ' ') + padRight("Right at the first try", kBarCells + 7) +
-                     "Seconds per problem\n";
+// A fact's mark in the grid and its legend: a symbol, coloured where the terminal has colours.
+std::string factMark(FactState state, bool unicode, bool colour) {
+  static const char* const kUnicode[] = {"\u00B7", "\u25CF", "\u25D0", "\u2717"};
+  static const char* const kAscii[] = {".", "+", "~", "x"};
+  static const char* const kColours[] = {"\x1b[2m", "\x1b[32m", "\x1b[33m", "\x1b[31m"};
+  const auto i = static_cast<std::size_t>(state);
+  const std::string mark = unicode ? kUnicode[i] : kAscii[i];
+  return colour ? kColours[i] + mark + "\x1b[0m" : mark;
+}
+
+constexpr std::size_t kGridCell = 3;
+
+std::string factGrid(const OperationFacts& facts, bool unicode, bool colour) {
+  std::string text = "  " + gridCaption() + "\n  " + std::string(kGridCell + 1, ' ');
+  for (double column : facts.columns) text += padLeft(numberWord(column), kGridCell);
+  text += "\n";
+  for (std::size_t r = 0; r < facts.rows.size(); ++r) {
+    text += "  " + padLeft(numberWord(facts.rows[r]), kGridCell) + " ";
+    for (std::size_t c = 0; c < facts.columns.size(); ++c)
+      text += std::string(kGridCell - 1, ' ') + factMark(facts.grid[r * facts.columns.size() + c], unicode, colour);
+    text += "\n";
+  }
+  text += "  ";
+  for (FactState state : {FactState::kFluent, FactState::kSlow, FactState::kMissed, FactState::kNotSeen})
+    text += factMark(state, unicode, colour) + " " + stateWord(state) + "   ";
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text + "\n";
+}
+
+std::string factsText(const OperationFacts& facts, bool unicode, bool colour) {
+  std::string text = "  " + fluentShareLine(facts) + "\n";
+  if (!facts.toWorkOn.empty()) {
+    text += "  Facts to work on:\n";
+    for (const FactToWorkOn& fact : facts.toWorkOn) text += "    " + workOnLine(fact) + "\n";
+  }
+  return text + "\n" + (facts.tooWide ? "  " + tooWideLine(facts) + "\n" : factGrid(facts, unicode, colour));
+}
+
+// What else each week held: the ranges played, the prize games by their ending and the lost
+// ones' times, and with the answers recorded the share of facts fluent.
+std::string weekDetails(const OperationRows& op, bool facts) {
+  std::size_t rangesWidth = std::string("Ranges played").size();
+  for (const WeekRow& w : op.weeks) rangesWidth = std::max(rangesWidth, rangesText(w).size());
+  std::string text = "  " + padRight("Week of", 11) + padRight("Ranges played", rangesWidth + 2) +
+                     padRight("Prize won/lost/left", 21) + (facts ? padRight("Lost in", 16) + "Facts fluent" : "Lost in") +
+                     "\n";
   for (const WeekRow& w : op.weeks) {
-    text += "  " + dayText(w.monday) + " " + bar(w.shareRight().value_or(0) / 100, unicode) +
-            padLeft(percentText(w.shareRight()), 5) + "  " +
-            bar(slowest > 0 ? w.secondsPerProblem.value_or(0) / slowest : 0, unicode) +
-            padLeft(secondsText(w.secondsPerProblem), 6) + "\n";
+    std::string line = "  " + dayText(w.monday) + " " + padRight(rangesText(w), rangesWidth + 2) +
+                       padRight(prizeText(w), 21) +
+                       (facts ? padRight(lostTimesText(w), 16) + percentText(w.fluentShare) : lostTimesText(w));
+    text += line + "\n";
   }
   return text;
+}
+
+// The share right on a bar of 100%, the seconds on a bar of kSecondsScale seconds, the same
+// every week, with the fluency threshold marked under it.
+std::string chart(const OperationRows& op, bool unicode, double fluentSeconds) {
+  std::string text = "  " + std::string(11, ' ') + padRight("Right at the first try", kBarCells + 7) +
+                     "Seconds per problem (0-" + numberWord(kSecondsScale) + " s)\n";
+  for (const WeekRow& w : op.weeks) {
+    text += "  " + dayText(w.monday) + " " + bar(w.shareRight().value_or(0) / 100, unicode) +
+            padLeft(percentText(w.shareRight()), 5) + "  " + bar(w.secondsPerProblem.value_or(0) / kSecondsScale, unicode) +
+            padLeft(secondsText(w.secondsPerProblem), 6) + "\n";
+  }
+  const auto mark = static_cast<std::size_t>(std::lround(std::min(fluentSeconds / kSecondsScale, 1.0) * kBarCells));
+  return text + "  " + std::string(11 + kBarCells + 7 + std::max<std::size_t>(mark, 1) - 1, ' ') + "^ " +
+         secondsText(fluentSeconds) + " s: fluent\n";
 }
 
 }  // namespace
@@ -127,6 +202,8 @@ std::optional<double> WeekRow::shareRight() const {
   if (problems <= 0) return std::nullopt;
   return 100.0 * static_cast<double>(firstTry) / static_cast<double>(problems);
 }
+
+long daysSinceEpoch(const Day& day) { return daysFromCivil(day.year, day.month, day.day); }
 
 Day mondayOf(Day day) {
   const long days = daysFromCivil(day.year, day.month, day.day);
@@ -146,18 +223,22 @@ ProgressReport buildReport(const GameHistory& history) {
     if (!report.first || before(day, *report.first)) report.first = day;
     if (!report.last || before(*report.last, day)) report.last = day;
   }
-  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games)});
+  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games), {}});
   return report;
 }
 
-std::string textReport(const ProgressReport& report, std::string_view place, bool unicode) {
+std::string textReport(const ProgressReport& report, std::string_view place, bool unicode, bool colour) {
   std::string text = "Progress report for " + std::string(place) + "\n";
   if (!report.recordFound) return text + noRecordLine() + "\n";
   text += summaryLine(report) + "\n";
   for (const OperationRows& op : report.operations) {
-    text += "\n" + operationTitle(op.operation) + "\n" + table(op) + "\n" + chart(op, unicode);
+    text += "\n" + operationTitle(op.operation) + "\n" + table(op) + "\n" + weekDetails(op, report.answersFound) +
+            "\n" + chart(op, unicode, report.fluentSeconds);
+    if (report.answersFound) text += "\n" + factsText(op.facts, unicode, colour);
   }
+  if (report.answersFound) text += "\n" + fluentRule(report.fluentSeconds) + "\n";
   text += "\n" + damagedLine(report) + "\n";
+  if (report.answersFound) text += answersDamagedLine(report) + "\n";
   if (report.lastLineCut) text += cutLine() + "\n";
   return text;
 }

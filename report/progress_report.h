@@ -3,11 +3,14 @@
 // HISTORY.CSV, as text for a terminal or as a self-contained web page with charts.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "report/fact_tally.h"
 #include "state/game_history.h"
 
 namespace qz {
@@ -26,13 +29,42 @@ struct WeekRow {
   long firstTry = 0;                         // of them, right at the first try
   std::optional<double> secondsPerProblem;   // median over the week's games with a problem answered
   std::optional<long> bestPrizeSeconds;      // the quickest won prize game
+  std::optional<double> fluentShare;         // facts fluent at the week's end, in percent
+  std::vector<std::string> ranges;           // the ranges played, as "0-12x0-12", sorted
+  int prizeWon = 0, prizeLost = 0, prizeLeft = 0;  // prize games by how they ended (left: Esc)
+  std::vector<long> lostSeconds;             // the lost prize games' times, in play order
   // Problems right at the first try in percent of those answered; nothing without problems.
   std::optional<double> shareRight() const;
 };
 
+// A fact the child should work on, and how it went.
+struct FactToWorkOn {
+  FactKey key;
+  long shown = 0, wrong = 0;
+  int recentMisses = 0;  // in its last three showings
+  double medianSeconds = 0;
+};
+
+// The facts of one operation over the ranges played.
+struct OperationFacts {
+  long inRanges = 0;                    // facts in the ranges played (those seen, when too wide)
+  std::array<long, 4> byState{};        // facts in the ranges by FactState
+  std::optional<double> fluentShare;    // percent of inRanges
+  std::vector<FactToWorkOn> toWorkOn;   // up to kMostFactsToWorkOn, most worth work first
+  bool tooWide = false;                 // a range wider than the grid: no grid
+  std::vector<double> rows, columns;    // the grid's numbers
+  std::vector<FactState> grid;          // rows x columns, row by row
+};
+
+inline constexpr std::size_t kMostFactsToWorkOn = 8;
+// The seconds charts' scale, the same every week: a bar full at this many seconds per problem.
+inline constexpr double kSecondsScale = 20;
+inline constexpr std::size_t kWidestGrid = 21;  // numbers on a side: 0-20 fits
+
 struct OperationRows {
   int operation = 1;  // 1 addition ... 4 division
   std::vector<WeekRow> weeks;  // oldest first
+  OperationFacts facts;
 };
 
 struct ProgressReport {
@@ -42,19 +74,31 @@ struct ProgressReport {
   int damaged = 0;
   bool lastLineCut = false;
   bool recordFound = true;  // false: the directory has no HISTORY.CSV
+  bool answersFound = false;  // ANSWERS.CSV was read: the facts are given
+  double fluentSeconds = 3;   // the fluency threshold
+  int answersDamaged = 0;
 };
 
 // The Monday of the week that holds the day.
 Day mondayOf(Day day);
 
+// Days since 1970-01-01.
+long daysSinceEpoch(const Day& day);
+
 // Sorts the games into operations and weeks (a missing record is an empty history).
 ProgressReport buildReport(const GameHistory& history);
 
-// The report as terminal text; `unicode` draws the charts with block characters, else ASCII.
-// `place` names the directory the record came from.
-std::string textReport(const ProgressReport& report, std::string_view place, bool unicode);
+// Adds the facts of the answers read to the report (the games give the ranges played).
+void addFacts(ProgressReport& report, const GameHistory& history, const FactTally& tally, int answersDamaged);
+
+// The report as terminal text; `unicode` draws the charts with block characters, else ASCII;
+// `colour` colours the fact grid with terminal escapes. `place` names the record's directory.
+std::string textReport(const ProgressReport& report, std::string_view place, bool unicode, bool colour = false);
 
 // The report as one HTML page with inline SVG charts: no scripts, no external files.
 std::string htmlReport(const ProgressReport& report, std::string_view place);
+// Several reports on one page (one per child, by place), after the summary's HTML.
+std::string htmlReports(std::string_view summary,
+                        const std::vector<std::pair<const ProgressReport*, std::string>>& reports);
 
 }  // namespace qz

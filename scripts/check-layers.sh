@@ -16,9 +16,9 @@ for ((i = 0; i < ${#core[@]}; i++)); do allowed[${core[i]}]="${core[*]:0:i+1}"; 
 allowed[report]="console state report"
 allowed[machine]="console machine"
 # The front ends wire the machine to the core: main (app/) with the report, the browser
-# edition (web/) with the machine's POSIX files.
+# edition (web/) with the progress report and the machine's POSIX files.
 allowed[app]="${core[*]} report machine app"
-allowed[web]="${core[*]} machine web"
+allowed[web]="${core[*]} report machine web"
 # The benchmarks run the terminal code and the program on a pseudo-terminal; the fuzzers feed
 # the readers of the settings file and the game record.
 allowed[bench]="${core[*]} machine pty"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the fuzzers of the settings-file loader and the game-record reader in build-fuzz and
+# Builds the fuzzers of the settings-file loader and the game and answer record readers in build-fuzz and
 # runs each for N seconds (default 60) on a seed corpus written by its seed writer. Crashes
 # land in build-fuzz/crashes. Clang 16: the
 # code needs std::source_location, which clang 14 cannot compile with this libstdc++.
@@ -12,11 +12,11 @@ build="$root/build-fuzz"
 
 CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_CCACHE=ON \
   -DQZ_FUZZ=ON -DQZ_SANITIZE=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$build" --target settings_fuzz settings_seeds history_fuzz history_seeds
+cmake --build "$build" --target settings_fuzz settings_seeds history_fuzz history_seeds answers_fuzz answers_seeds
 
 mkdir -p "$build/crashes"
 cd "$build/crashes"
-for target in settings history; do
+for target in settings history answers; do
   echo "== fuzz $target"
   mkdir -p "$build/corpus-$target"
   "$build/fuzz/${target}_seeds" "$build/seeds-$target"

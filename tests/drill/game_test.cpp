@@ -16,6 +16,7 @@
 #include "console/keys.h"
 #include "console/number_text.h"
 #include "drill/game.h"
+#include "state/answer_record.h"
 #include "state/game_history.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
@@ -513,6 +514,44 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
        .result = GameResult::kEsc, .winner = ""},
   };
   EXPECT_EQ(history.games, expected) << bytes;
+}
+
+// A prize problem answered wrong four times, then right: five answer lines, wrong ones never
+// "revealed", each timed from the problem shown or the last wrong answer by the game's clock.
+TEST_F(Drill, EveryPrizeAnswerIsTimedAndNoneIsRevealed) {
+  prize(1, 5);
+  rig.clock.setTime(16, 0, 0);
+  begin();
+  auto typed = std::make_shared<std::vector<std::string>>();
+  auto sum = std::make_shared<double>();
+  for (int i = 0; i < 5; ++i)
+    rig.terminal.then([this, i, typed, sum] {
+      at(1.25 * (i + 1) + (i == 4 ? 0.5 : 0));  // the right answer takes 1.75 s
+      *sum = solution();
+      typed->push_back(numberText(i < 4 ? *sum + 1 : *sum));
+      return i < 4 ? typeWrong() : typeRight();
+    });
+  rig.terminal.then([this] { return type("AL"); });
+  playDrillGame(rig.ctx, activityParameters(rig.state));
+  ASSERT_TRUE(rig.terminal.finished());
+
+  const GameHistory history = decodeHistory(fileBytes(dir.path() / "HISTORY.CSV"));
+  ASSERT_EQ(history.games.size(), 1u);
+  AnswerReader reader;
+  std::vector<AnswerRecord> answers;
+  reader.feed(fileBytes(dir.path() / "ANSWERS.CSV"), [&](const AnswerRecord& a) { answers.push_back(a); });
+  EXPECT_EQ(reader.damaged(), 0);
+  ASSERT_EQ(answers.size(), 5u);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(i);
+    const AnswerRecord& a = answers[i];
+    EXPECT_EQ(a.started, history.games[0].started);
+    EXPECT_EQ(std::make_tuple(a.problem, a.operation, a.first + a.second, a.answer), std::make_tuple(1L, 1, *sum, *sum));
+    EXPECT_EQ(a.typed, (*typed)[i]);
+    EXPECT_EQ(a.attempt, static_cast<long>(i + 1));
+    EXPECT_EQ(a.verdict, i < 4 ? Verdict::kWrong : Verdict::kRight);
+    EXPECT_EQ(a.milliseconds, i < 4 ? 1250 : 1750);
+  }
 }
 
 // The game goes on as ever where the record cannot be written: a directory has its name.

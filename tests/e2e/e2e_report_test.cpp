@@ -163,8 +163,9 @@ TEST_F(ReportCommand, HelpAndVersionGoToTheStandardOutput) {
   Ran r = run({"--help"}, dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Usage: quizl [--report [DIR]] [--html FILE]\n", 0), 0u) << r.out;
-  for (const char* option : {"--report", "--html", "--help", "--version"}) EXPECT_NE(r.out.find(option), std::string::npos);
+  EXPECT_EQ(r.out.rfind("Usage: quizl [--report [DIR...]] [--html FILE] [--csv FILE] [--fluent SECONDS]\n", 0), 0u)
+      << r.out;
+  for (const char* option : {"--report", "--html", "--csv", "--fluent", "--help", "--version", "ANSWERS.CSV"}) EXPECT_NE(r.out.find(option), std::string::npos);
   r = run({"--version"}, dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("quizl ", 0), 0u);
@@ -179,7 +180,12 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
       {{"--report", "--html"}, "quizl: option '--html' needs an argument (see quizl --help)\n"},
       {{"--html", "x.html"}, "quizl: --html goes with --report (see quizl --help)\n"},
       {{"games"}, "quizl: unexpected argument 'games' (see quizl --help)\n"},
-      {{"--report", "a", "b"}, "quizl: unexpected argument 'b' (see quizl --help)\n"},
+      {{"--csv", "x.csv"}, "quizl: --csv goes with --report (see quizl --help)\n"},
+      {{"--fluent", "2"}, "quizl: --fluent goes with --report (see quizl --help)\n"},
+      {{"--report", "--fluent", "0"}, "quizl: --fluent takes seconds from 0.5 to 60 (see quizl --help)\n"},
+      {{"--report", "--fluent", "3s"}, "quizl: --fluent takes seconds from 0.5 to 60 (see quizl --help)\n"},
+      {{"--report", "a", "b", "--csv", "answers.csv"},
+       "quizl: the report is not written over answers.csv (see quizl --help)\n"},
       {{"--help=yes"}, "quizl: option '--help' takes no argument (see quizl --help)\n"},
       {{"--report", "--html", "Sys.Cfg"}, "quizl: the report is not written over Sys.Cfg (see quizl --help)\n"},
       {{"--report", "--html", "sub/HISTORY.csv"}, "quizl: the report is not written over HISTORY.csv (see quizl --help)\n"},
@@ -191,6 +197,101 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
     EXPECT_EQ(r.err, message);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::is_empty(dir));
+  }
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// Three children, one with a damaged answer line and one named by NAME.TXT: the class
+// summary first, a row each holding the figures of the child's own report, then the reports
+// in the order given; the CSV holds the same rows, and nothing else is written.
+TEST_F(ReportCommand, SeveralDirectoriesGiveAClassSummaryThenEachChildsReport) {
+  const std::string answers =
+      "started,problem,operation,first,second,answer,typed,attempt,verdict,milliseconds\r\n"
+      "2026-03-02T16:00:00,1,subtraction,9,4,5,5,1,right,1200\r\n"
+      "2026-03-02T16:00:00,2,subtraction,7,3,4,5,1,wrong,2500\r\n"
+      "2026-03-02T16:00:00,2,subtraction,7,3,4,4,2,right,900\r\n";
+  const std::vector<std::string> names = {"ann", "bo", "cy"};
+  std::vector<std::string> dirs;
+  for (const std::string& name : names) {
+    fs::create_directories(base / name);
+    std::ofstream(base / name / "HISTORY.CSV", std::ios::binary) << kRecord;
+    std::ofstream(base / name / "ANSWERS.CSV", std::ios::binary) << answers + (name == "bo" ? "garbage\r\n" : "");
+    dirs.push_back(name);
+  }
+  std::ofstream(base / "cy" / "name.txt") << "Cyrus Q\nsecond line\n";
+  const auto before = contents(base / "ann");
+  std::vector<std::string> args = {"--report"};
+  args.insert(args.end(), dirs.begin(), dirs.end());
+  args.insert(args.end(), {"--csv", (base / "output/class.csv").string()});
+  const Ran r = run(args, base);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("Class summary: 3 children\n", 0), 0u) << r.out;
+  const std::string csv = pty::readFileBytes(base / "output/class.csv");
+  for (const std::string& name : {std::string("ann"), std::string("bo"), std::string("Cyrus Q")}) {
+    const std::string row = name + ",0,0,50,82%,12.6,0%,2026-03-11,7 - 3 = 4\r\n";
+    EXPECT_NE(csv.find(row), std::string::npos) << csv;
+    EXPECT_NE(r.out.find("  " + name + " "), std::string::npos) << r.out;
+  }
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    const Ran own = run({"--report", name}, base);
+    ASSERT_EQ(own.status, 0);
+    const std::size_t found = r.out.find(own.out, at);
+    EXPECT_NE(found, std::string::npos) << name << " " << own.out;
+    at = found == std::string::npos ? at : found + own.out.size();
+    EXPECT_NE(own.out.find(name == "bo" ? "Damaged answer lines skipped: 1." : "Damaged answer lines skipped: 0."),
+              std::string::npos);
+  }
+  EXPECT_EQ(contents(base / "ann"), before);
+
+  args.insert(args.end(), {"--html", (base / "output/class.html").string()});
+  ASSERT_EQ(run(args, base).status, 0);
+  const std::string page = pty::readFileBytes(base / "output/class.html");
+  EXPECT_LT(page.find("<h2>Class summary</h2>"), page.find("Games played in"));
+  EXPECT_NE(page.find("<td>Cyrus Q</td>"), std::string::npos);
+  std::size_t places = 0;
+  for (std::size_t at = page.find("Games played in"); at != std::string::npos; at = page.find("Games played in", at + 1))
+    ++places;
+  EXPECT_EQ(places, 3u);
+  EXPECT_EQ(page.rfind("</html>\n"), page.size() - 8);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// On a terminal the fact grid is coloured where terminfo gives colours, and plain where it
+// gives none or NO_COLOR asks for none; the marks are the same either way.
+TEST_F(ReportCommand, FactGridIsColouredOnlyOnATerminalWithColours) {
+  writeRecord(kRecord);
+  std::ofstream(dir / "answers.csv", std::ios::binary)
+      << "2026-03-02T16:00:00,1,subtraction,7,3,4,5,1,wrong,2500\r\n";
+  struct Case {
+    const char* terminal;
+    std::vector<std::string> environment;
+    bool coloured;
+  };
+  for (const Case& c : {Case{"xterm-256color", {}, true}, Case{"vt100", {}, false},
+                        Case{"xterm-256color", {"NO_COLOR=1"}, false}, Case{"linux", {}, true}}) {
+    SCOPED_TRACE(std::string(c.terminal) + (c.environment.empty() ? "" : " NO_COLOR"));
+    pty::PtySession session(pty::SessionOptions{.terminalType = c.terminal,
+                                                .workDir = dir,
+                                                .environment = c.environment,
+                                                .arguments = {"--report"}});
+    ASSERT_TRUE(session.waitExit());
+    EXPECT_EQ(session.exitStatus(), 0);
+    const std::string& out = session.output();
+    EXPECT_NE(out.find(c.coloured ? "\u2717\x1b[0m missed" : "\u2717 missed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[31m\u2717\x1b[0m") != std::string::npos, c.coloured) << out;
+    EXPECT_EQ(out.find("\x1b[") != std::string::npos, c.coloured) << out;
   }
 }
 

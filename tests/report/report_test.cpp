@@ -53,6 +53,22 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
   return lines;
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows sorted(Rows rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The words of the fixture's week lines that have `size` words, sorted.
+Rows weekRowsOf(const std::string& text, std::size_t size) {
+  Rows rows;
+  for (const char* week : {"2026-03-02", "2026-03-09", "2026-03-16"})
+    for (const std::string& line : linesStartingWith(text, week))
+      if (words(line).size() == size) rows.push_back(words(line));
+  return sorted(rows);
+}
+
 std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
@@ -90,19 +106,18 @@ TEST(ProgressReport, WeeklyRowsGiveTheFiguresWorkedOutByHand) {
       {"2026-03-02", "1", "3", "33%", "30.0", "-"},
       {"2026-03-16", "1", "2", "100%", "5.0", "-"},
   };
-  std::vector<std::vector<std::string>> shown;
-  for (const std::string& line : linesStartingWith(text, "2026-03-02"))
-    if (words(line).size() == 6) shown.push_back(words(line));
-  for (const char* week : {"2026-03-09", "2026-03-16"})
-    for (const std::string& line : linesStartingWith(text, week))
-      if (words(line).size() == 6) shown.push_back(words(line));
-  std::vector<std::vector<std::string>> expected = tableRows;
-  std::sort(shown.begin(), shown.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(shown, expected) << text;
+  EXPECT_EQ(weekRowsOf(text, 6), sorted(tableRows)) << text;
 
   EXPECT_NE(text.find("Damaged record lines skipped: 4."), std::string::npos);
   EXPECT_NE(text.find("the record may be incomplete"), std::string::npos);
+
+  // Week, ranges played, prize games won/lost/left, the lost ones' times.
+  const std::vector<std::vector<std::string>> detailRows = {
+      {"2026-03-02", "0-12x0-12", "2/0/0", "-"}, {"2026-03-09", "0-12x0-12", "0/1/0", "6:40"},
+      {"2026-03-16", "0-12x0-12", "1/0/0", "-"}, {"2026-03-02", "0-12x1-12", "0/0/0", "-"},
+      {"2026-03-16", "0-12x1-12", "0/0/1", "-"},
+  };
+  EXPECT_EQ(weekRowsOf(text, 4), sorted(detailRows)) << text;
 }
 
 TEST(ProgressReport, ChartsDrawTheShareAndTheSecondsInBlocksOrInAscii) {
@@ -114,24 +129,29 @@ TEST(ProgressReport, ChartsDrawTheShareAndTheSecondsInBlocksOrInAscii) {
   for (const Case& c : {Case{true, "\u2588"}, Case{false, "#"}}) {
     SCOPED_TRACE(c.unicode);
     const std::string text = textReport(report, "here", c.unicode);
-    // The chart lines of addition's first week: 80% of 20 cells, and 7.5 of the slowest week's 12.0 seconds.
+    // The chart lines of addition's first week: 80% of 20 cells, and 7.5 of a scale of 20 seconds.
     const std::vector<std::string> lines = linesStartingWith(text, "2026-03-02");
-    ASSERT_EQ(lines.size(), 4u) << text;  // two table rows and two chart lines
-    const std::string& chart = lines[1];
+    ASSERT_EQ(lines.size(), 6u) << text;  // per operation a table row, a row of details and a chart line
+    const std::string& chart = lines[2];
     const std::size_t secondsBar = chart.find("80%");
     ASSERT_NE(secondsBar, std::string::npos) << chart;
     EXPECT_EQ(count(chart.substr(0, secondsBar), c.full), 16u) << chart;
     if (c.unicode) {
-      EXPECT_EQ(count(chart.substr(secondsBar), c.full), 12u) << chart;
+      EXPECT_EQ(count(chart.substr(secondsBar), c.full), 7u) << chart;
       EXPECT_EQ(count(chart.substr(secondsBar), "\u258C"), 1u) << chart;  // half a cell
     } else {
-      EXPECT_EQ(count(chart.substr(secondsBar), c.full), 13u) << chart;
+      EXPECT_EQ(count(chart.substr(secondsBar), c.full), 8u) << chart;
       EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
     }
-    // The slowest week fills its bar.
+    // The slowest week fills no more than its seconds on the same scale: the scale never changes.
     const std::vector<std::string> slowest = linesStartingWith(text, "2026-03-09");
-    ASSERT_EQ(slowest.size(), 2u);
-    EXPECT_EQ(count(slowest[1].substr(slowest[1].find("96%")), c.full), 20u) << slowest[1];
+    ASSERT_EQ(slowest.size(), 3u);
+    EXPECT_EQ(count(slowest[2].substr(slowest[2].find("96%")), c.full), 12u) << slowest[2];
+    // The threshold's mark sits under the third cell of the seconds bars, which start at column 40.
+    const std::size_t markLine = text.find("^ 3.0 s: fluent\n");
+    ASSERT_NE(markLine, std::string::npos) << text;
+    const std::size_t lineStart = text.rfind('\n', markLine) + 1;
+    EXPECT_EQ(markLine - lineStart, 42u) << text;
   }
 }
 
@@ -226,13 +246,21 @@ TEST(ProgressReport, WebPageIsWellFormedWithOneChartPerOperationAndNothingFetche
   EXPECT_NE(html.find("@media print"), std::string::npos);
   EXPECT_NE(page.text.find("/home/<Kim> & \"Jo\""), std::string::npos);
   EXPECT_NE(page.text.find("Damaged record lines skipped: 4."), std::string::npos);
-  const std::vector<std::string> header = {"Week of", "Games", "Problems", "Right first try", "Seconds per problem",
-                                           "Best prize"};
+  const std::vector<std::string> header = {"Week of",         "Games",         "Problems",
+                                           "Right first try", "Seconds per problem", "Best prize",
+                                           "Ranges played",   "Prize won/lost/left", "Lost in"};
   ASSERT_EQ(page.rows.size(), 7u);  // a header and three weeks of addition, a header and two of division
   EXPECT_EQ(page.rows[0], header);
-  EXPECT_EQ(page.rows[1], (std::vector<std::string>{"2026-03-02", "3", "50", "80%", "7.5", "2:10"}));
+  EXPECT_EQ(page.rows[1],
+            (std::vector<std::string>{"2026-03-02", "3", "50", "80%", "7.5", "2:10", "0-12x0-12", "2/0/0", "-"}));
+  EXPECT_EQ(page.rows[2],
+            (std::vector<std::string>{"2026-03-09", "3", "25", "96%", "12.0", "-", "0-12x0-12", "0/1/0", "6:40"}));
   EXPECT_EQ(page.rows[4], header);
-  EXPECT_EQ(page.rows[6], (std::vector<std::string>{"2026-03-16", "1", "2", "100%", "5.0", "-"}));
+  EXPECT_EQ(page.rows[6],
+            (std::vector<std::string>{"2026-03-16", "1", "2", "100%", "5.0", "-", "0-12x1-12", "0/0/1", "-"}));
+  EXPECT_NE(html.find("y1=\"203.5\" x2=\"454.0\" y2=\"203.5\" stroke=\"#c0392b\" stroke-dasharray=\"4 3\"/>\n<text x=\"454.0\" y=\"200.5\" text-anchor=\"end\">3.0 s: fluent"),
+            std::string::npos)
+      << "the threshold at 3 of the 20 seconds the panel shows";
 }
 
 TEST(ProgressReport, WebPageOfAnEmptyOrMissingRecordIsWellFormedWithoutCharts) {

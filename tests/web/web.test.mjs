@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync, readdirSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, dirname } from "node:path";
 import { serveSite, launchBrowser, Driver, sourceDir, siteDir } from "./harness.mjs";
 
 const terminalEdition = process.env.QZ_TERMINAL_EDITION || join(sourceDir, "build", "tests", "terminal_edition");
@@ -72,18 +72,18 @@ function runTerminal(dir, steps) {
 
 const terminalSteps = (list) => list.map((k) => (k === "Tab" ? "k:tab" : k === "F7" ? "f:7" : "t:" + k));
 
-// Clicks the page's download button and returns the bytes of the file the browser saved.
-async function download(driver, name) {
+// Clicks a download button of the page and returns the bytes of the file the browser saved.
+async function download(driver, name, button = "#download", file = "SYS.CFG") {
   const dir = join(work, name);
   mkdirSync(dir);
   const cdp = await driver.page.createCDPSession();
   await cdp.send("Browser.setDownloadBehavior",
                  { behavior: "allow", downloadPath: dir, browserContextId: driver.page.browserContext().id });
-  await driver.page.click("#download");
-  const file = join(dir, "SYS.CFG");
-  for (let i = 0; i < 100 && !(existsSync(file) && readdirSync(dir).length === 1); ++i)
+  await driver.page.click(button);
+  const saved = join(dir, file);
+  for (let i = 0; i < 100 && !(existsSync(saved) && readdirSync(dir).length === 1); ++i)
     await new Promise((r) => setTimeout(r, 50));
-  return readFileSync(file);
+  return readFileSync(saved);
 }
 
 // The page's key table, made from console/keys.h at build time: code by name (Enter for kEnter).
@@ -350,6 +350,39 @@ describe("settings kept in the browser and exchanged with the terminal edition",
     assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, "SYS.CFG")));
     await keys(driver, ["u", "b"]);
     assert.equal(await driver.text(6, 32, 2), " 9", await driver.screenDump());
+  });
+});
+
+describe("progress report and the records", () => {
+  test("after a practice game Progress shows the fact grid, and the downloaded records read in the terminal edition's report", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    await keys(driver, ["a", "b"]);
+    await keys(driver, [...String(await additionAnswer(driver)), "Enter"]);
+    await keys(driver, ["Escape"]);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+
+    await driver.page.click("#show-progress");
+    const frame = driver.page.frames().find((f) => f.url() === "about:srcdoc");
+    assert.ok(frame, "the report's frame");
+    const text = await frame.evaluate(() => document.body.textContent);
+    assert.match(text, /Facts fluent: \d+% of \d+ facts in the ranges played/);
+    assert.match(text, /fluent.*slow.*missed.*not seen/s, "the grid's legend");
+    assert.ok((await frame.$$("td[title]")).length > 1, "the grid's cells");
+    await driver.page.click("#close-progress");
+    assert.equal(await driver.page.$eval("#progress", (panel) => panel.hidden), true);
+
+    const dir = mkdtempSync(join(work, "records-"));
+    for (const name of ["HISTORY.CSV", "ANSWERS.CSV"]) {
+      const button = "#download-" + name.split(".")[0].toLowerCase();
+      writeFileSync(join(dir, name), await download(driver, "records-" + name, button, name));
+      assert.deepEqual(readFileSync(join(dir, name)), await storedBytes(driver, name));
+    }
+    const quizl = join(dirname(terminalEdition), "..", "app", "quizl");
+    const report = execFileSync(quizl, ["--report", dir], { encoding: "utf8", env: { LANG: "C.UTF-8" } });
+    assert.match(report, /1 game, on /);
+    assert.match(report, /Damaged record lines skipped: 0\.\nDamaged answer lines skipped: 0\./);
+    assert.match(report, /Facts fluent: \d+% of \d+ facts/);
   });
 });
 

@@ -7,6 +7,7 @@
 import { setGlyphTable } from "./code-page.js";
 import { print, programEnded, restartsOnEnter, wireControls } from "./controls.js";
 import { keyQueue, listenToKeyboard } from "./keyboard.js";
+import { addProgressControls } from "./progress.js";
 import { Painter } from "./screen.js";
 import { tone, wakeAudioOnFirstGesture } from "./sound.js";
 import { say } from "./status.js";
@@ -59,6 +60,7 @@ window.Module = {
 };
 
 wireControls();
+addProgressControls();
 listenToKeyboard(restartsOnEnter);
 wakeAudioOnFirstGesture();
 if ("serviceWorker" in navigator && location.protocol.startsWith("http"))

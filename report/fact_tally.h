@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fact by fact: the answers of ANSWERS.CSV gathered into each fact's showings, so that the
+// report can tell which facts are fluent, slow or missed. Memory grows with the facts seen,
+// never with the answers read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "state/answer_record.h"
+
+namespace qz {
+
+// A fact: the operation and its two numbers; in division the quotient and the divisor, so
+// that a fact of division sits where its multiplication does.
+struct FactKey {
+  int operation = 1;
+  double row = 0;     // the first number (in division the quotient)
+  double column = 0;  // the second number
+  friend auto operator<=>(const FactKey&, const FactKey&) = default;
+};
+
+enum class FactState { kNotSeen, kFluent, kSlow, kMissed };
+// How one showing of a fact went, by its first answer.
+enum class Showing { kFast, kSlow, kMissed };
+
+struct FactFigures {
+  long shown = 0;                     // showings: problems of this fact
+  long wrong = 0;                     // wrong answers given to it
+  std::array<Showing, 3> recent{};    // the last three showings, the latest first
+  int recentCount = 0;                // how many of `recent` there are (up to 3)
+  std::vector<std::uint32_t> tenths;  // first answers by their time in tenths of a second
+                                      // (kSlowestTenth for that and slower), grown as needed
+  // Fluent: right at the first try within the threshold in 2 of the last 3 showings (in the
+  // one showing, when there was only one); else missed when one of them was missed; else slow.
+  FactState state() const;
+  int recentMisses() const;
+  double medianSeconds() const;
+};
+
+inline constexpr std::size_t kSlowestTenth = 999;  // 99.9 s
+
+// The value of a week-keyed map at the end of `week`: its last entry up to that week, or 0.
+long asOf(const std::map<long, long>& byWeek, long week);
+
+// Week key: days since 1970-01-01 of the week's Monday.
+long weekKey(const LocalTime& t);
+
+class FactTally {
+ public:
+  explicit FactTally(double fluentSeconds = 3) : fluentSeconds_(fluentSeconds) {}
+  // Takes one answer, in the order they were given.
+  void add(const AnswerRecord& answer);
+  double fluentSeconds() const { return fluentSeconds_; }
+  const std::map<FactKey, FactFigures>& facts() const { return facts_; }
+  // The operation's fluent facts at the end of the week (0 before its first answer).
+  long fluentAtEndOf(int operation, long week) const;
+
+ private:
+  double fluentSeconds_;
+  std::map<FactKey, FactFigures> facts_;
+  std::map<int, long> fluent_;                         // operation -> fluent facts now
+  std::map<int, std::map<long, long>> fluentByWeek_;   // operation -> week -> fluent facts
+  LocalTime lastStarted_{};                             // the last answer's game and its week
+  long lastWeek_ = weekKey(lastStarted_);
+};
+
+}  // namespace qz
