@@ -254,7 +254,7 @@ void windows(int repetitions) {
   Tally passes, whole;
   for (int i = 0; i < repetitions; ++i) {
     rig.terminal.measure(true);
-    window(rig.ctx, 6, 15, 17, 64, rig.state.text("C_4BOX"), "DOUBLE");
+    window(rig.ctx, 6, 15, 17, 64, slotColours(rig.state, ColourSlot::kBox4), FrameStyle::kDouble);
     rig.con.present();
     Tally one = rig.terminal.take();
     passes.updates += one.updates;
@@ -280,7 +280,7 @@ void highlightMoves(int repetitions, Size size) {
   drawMainScreen(rig.ctx);
   rig.pending.prompts.clear();
   const std::string first = "A - ADDITION           ", second = "B - SUBTRACTION        ";
-  rig.con.setColour(rig.state.text("C_1BOX"));
+  rig.con.setColour(slotColours(rig.state, ColourSlot::kBox1));
   std::uint8_t plain = rig.con.colours().standard, lit = rig.con.colours().enhanced;
   rig.con.writeText(8, 28, first);
   rig.con.writeText(9, 28, second);
@@ -310,7 +310,7 @@ void windowOpenings(int repetitions) {
     std::function<void(Rig&)> open;
   };
   auto box = [](int top, int left, int bottom, int right) {
-    return [=](Rig& rig) { window(rig.ctx, top, left, bottom, right, rig.state.text("C_4BOX"), "DOUBLE"); };
+    return [=](Rig& rig) { window(rig.ctx, top, left, bottom, right, slotColours(rig.state, ColourSlot::kBox4), FrameStyle::kDouble); };
   };
   const Opening openings[] = {
       {"defaults editor's window 1,1,20,76 (38 passes)", box(1, 1, 20, 76)},

@@ -71,7 +71,7 @@ void activityMenu(Context& ctx) {
   Console& con = ctx.con;
   prepareLowerBackground(ctx);
   drawMenuHints(ctx);
-  openWindow(ctx, 13, 24, 17, 52, "C_2BOX", "DOUBLE");
+  openWindow(ctx, 13, 24, 17, 52, ColourSlot::kBox2, FrameStyle::kDouble);
   for (int i = 0; i < static_cast<int>(kActivityPrompts.size()); ++i)
     addPrompt(ctx, 14 + i, 26, kActivityPrompts[i]);
   const Binding echoice = bindState(ctx.state, "ECHOICE");

@@ -72,7 +72,7 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
     double before = rig.clock.now;
     std::vector<CellGrid> passes;
     rig.terminal.onPresent = [&](const CellGrid& grid) { passes.push_back(grid); };
-    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", FrameStyle::kSingle);
     rig.terminal.onPresent = nullptr;
     EXPECT_NEAR(rig.clock.now - before, c.passes, 1e-6) << c.top << "," << c.left;
     ASSERT_EQ(passes.size(), static_cast<std::size_t>(c.passes));
@@ -110,7 +110,7 @@ TEST_F(Toolkit, WindowOpensWithinItsBudgetHoweverManyPasses) {
       rig.clock.advance(c.presentSeconds);
     };
     double before = rig.clock.now;
-    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", FrameStyle::kSingle);
     rig.terminal.onPresent = nullptr;
     EXPECT_NEAR(rig.clock.now - before, c.seconds, 0.011) << c.what;
     EXPECT_LE(rig.clock.now - before, 0.150 + c.presentSeconds + 1e-9) << c.what;
@@ -126,7 +126,7 @@ TEST_F(Toolkit, WindowLeavesFrameShadowAndColour) {
   rig.con.writeText(13, 64, "XY");
   std::string before = rig.con.colour();
   CellGrid screenBefore = rig.con.grid();
-  window(rig.ctx, 12, 48, 14, 63, "W+/BG,W+/R", "DOUBLE");
+  window(rig.ctx, 12, 48, 14, 63, "W+/BG,W+/R", FrameStyle::kDouble);
   EXPECT_EQ(rig.con.colour(), before);
   EXPECT_EQ(rig.con.row(), 13);
   EXPECT_EQ(rig.con.col(), 49);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 
 namespace qz {
@@ -19,13 +20,13 @@ const std::string kArrows = "\x18\x19";
 // Clears rows 22-24, draws the rule, then the descriptions and the key names.
 void drawBar(Context& ctx, std::initializer_list<BarText> keyNames, std::initializer_list<BarText> descriptions) {
   Console& con = ctx.con;
-  std::string holdColour = useColour(ctx, "C_ASSIST");
+  ColourKeeper colour(con);
+  useColour(ctx, ColourSlot::kAssist);
   con.clearArea(22, 0, 24, kLastCol);
-  con.box(22, 0, 22, kLastCol, kSingleFrame);
+  con.box(22, 0, 22, kLastCol, FrameStyle::kSingle);
   for (const BarText& t : descriptions) con.writeText(t.row, t.col, t.text);
-  useColour(ctx, "C_ASSIST2");
+  useColour(ctx, ColourSlot::kAssist2);
   for (const BarText& t : keyNames) con.writeText(t.row, t.col, t.text);
-  con.setColour(holdColour);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Colour schemes by display type, the first part of SETUP, and the screen background.
 #include "toolkit/scheme.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,39 +9,48 @@ namespace qz {
 namespace {
 
 struct SchemeEntry {
+  ColourSlot slot;
   const char* field;
   const char* colour;
   const char* mono;
 };
 
 constexpr std::array<SchemeEntry, 11> kScheme = {{
-    {"C_NORMAL", "W+/B,GR+/BG", "N/W+,W/N"},
-    {"C_1BOX", "W+/R,GR+/W", "N/W+,W/N"},
-    {"C_2BOX", "W+/G,GR+/W", "N/W+,W/N"},
-    {"C_3BOX", "W+/RB,GR+/BG", "N/W+,W/N"},
-    {"C_4BOX", "W+/BG,W+/R", "N/W,W+/N"},
-    {"C_5BOX", "W+/GR,W+/BG", "N/W+,W/N"},
-    {"C_6BOX", "GR+/BG", "N/W"},
-    {"C_ERROR", "W+/R,GR+/G", "W+/N,N/W+"},
-    {"C_HELP", "GR+/RB,W+/R", "N/W+,W/N"},
-    {"C_ASSIST", "B/W", "N/W"},
-    {"C_ASSIST2", "GR+/W", "N/W+"},
+    {ColourSlot::kNormal, "C_NORMAL", "W+/B,GR+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox1, "C_1BOX", "W+/R,GR+/W", "N/W+,W/N"},
+    {ColourSlot::kBox2, "C_2BOX", "W+/G,GR+/W", "N/W+,W/N"},
+    {ColourSlot::kBox3, "C_3BOX", "W+/RB,GR+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox4, "C_4BOX", "W+/BG,W+/R", "N/W,W+/N"},
+    {ColourSlot::kBox5, "C_5BOX", "W+/GR,W+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox6, "C_6BOX", "GR+/BG", "N/W"},
+    {ColourSlot::kError, "C_ERROR", "W+/R,GR+/G", "W+/N,N/W+"},
+    {ColourSlot::kHelp, "C_HELP", "GR+/RB,W+/R", "N/W+,W/N"},
+    {ColourSlot::kAssist, "C_ASSIST", "B/W", "N/W"},
+    {ColourSlot::kAssist2, "C_ASSIST2", "GR+/W", "N/W+"},
 }};
 
 // Nine shade characters: as a frame it covers border and inside alike.
 const std::string kShadeFrame(9, '\xB1');
 
+const SchemeEntry& entryOf(ColourSlot slot) {
+  return *std::find_if(kScheme.begin(), kScheme.end(), [slot](const SchemeEntry& e) { return e.slot == slot; });
+}
+
 }  // namespace
+
+std::string_view colourFieldName(ColourSlot slot) { return entryOf(slot).field; }
+
+std::string slotColours(const ProgramState& state, ColourSlot slot) { return state.text(colourFieldName(slot)); }
 
 bool colourSet(const ProgramState& state) { return state.text("SV_MONO") == "N"; }
 
 void assignScheme(ProgramState& state, bool colour, bool firstRunSet) {
   for (const SchemeEntry& entry : kScheme) state.setText(entry.field, colour ? entry.colour : entry.mono);
-  if (!colour && firstRunSet) state.setText("C_5BOX", "N/W+");
+  if (!colour && firstRunSet) state.setText(colourFieldName(ColourSlot::kBox5), "N/W+");
   state.setText("FRAME", kShadeFrame);
 }
 
-std::string useColour(Context& ctx, std::string_view field) { return ctx.con.setColour(ctx.state.text(field)); }
+void useColour(Context& ctx, ColourSlot slot) { ctx.con.setColour(slotColours(ctx.state, slot)); }
 
 void setupScheme(Context& ctx) {
   ConsoleModes& modes = ctx.con.modes();
@@ -50,11 +60,11 @@ void setupScheme(Context& ctx) {
   prepareScreenBackground(ctx);
   ctx.state.setNumber("WSTEP", 1);
   ctx.con.setCursor(false);
-  useColour(ctx, "C_HELP");
+  useColour(ctx, ColourSlot::kHelp);
 }
 
 void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBottom) {
-  useColour(ctx, "C_NORMAL");
+  useColour(ctx, ColourSlot::kNormal);
   if (colourSet(ctx.state))
     ctx.con.clearArea(top, 0, colourBottom, kLastCol);
   else

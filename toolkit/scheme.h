@@ -1,9 +1,20 @@
 // Colour schemes by display type and the screen background (MONOCOL, MONOCOLA).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "state/context.h"
 
 namespace qz {
+
+// The colour fields of the scheme, each a colour setting in the program state.
+enum class ColourSlot { kNormal, kBox1, kBox2, kBox3, kBox4, kBox5, kBox6, kError, kHelp, kAssist, kAssist2 };
+
+// The name of a colour field in the program state ("C_4BOX" for kBox4).
+std::string_view colourFieldName(ColourSlot slot);
+// The colour setting a colour field holds now.
+std::string slotColours(const ProgramState& state, ColourSlot slot);
 
 // The first part of SETUP: console modes, colour fields, FRAME, first screen, WSTEP,
 // cursor hidden, C_HELP left current.
@@ -24,7 +35,7 @@ void prepareScreenBackground(Context& ctx);
 // MONOCOLA: prepares rows 12 down (12-21 cleared in colour, 12-24 shaded in monochrome).
 void prepareLowerBackground(Context& ctx);
 
-// Makes a colour field (e.g. "C_HELP") the colour setting; returns the setting before.
-std::string useColour(Context& ctx, std::string_view field);
+// Makes a colour field the colour setting.
+void useColour(Context& ctx, ColourSlot slot);
 
 }  // namespace qz

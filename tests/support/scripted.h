@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "machine/posix_files.h"
+#include "screens/program.h"
 #include "state/context.h"
 #include "state/program_state.h"
 #include "toolkit/failure_handler.h"
@@ -88,19 +89,20 @@ class ScriptedTerminal : public Terminal {
   std::deque<Step> steps_;
 };
 
-// Everything a procedure needs, wired to the doubles.
+// The program wired to the doubles (windows appear at once), with its parts at hand.
 struct TestRig {
   FakeClock clock;
   ScriptedTerminal terminal{clock};
   FakeSpeaker speaker{clock};
-  Console con{terminal, clock, speaker};
-  ProgramState state;
-  CallChain calls;
-  FailureHandler failures{con, calls};
   PosixFiles files;
   DetachedPrinter printer;
-  PendingInput pending;
-  Context ctx{con, state, calls, failures, files, printer, pending};
+  Program program{{terminal, clock, speaker, files, printer, false}};
+  Console& con = program.con;
+  ProgramState& state = program.state;
+  CallChain& calls = program.calls;
+  FailureHandler& failures = program.failures;
+  PendingInput& pending = program.pending;
+  Context& ctx = program.ctx;
 };
 
 // The working values the activity menu leaves for the drill: the activity, the sign and
