@@ -161,14 +161,15 @@ TEST(OperandDraw, AbsurdRangesEndEveryDrawWithinASecond) {
       }
 }
 
-TEST(OperandDraw, ReadsTheActivityParametersOfTheState) {
+TEST(OperandDraw, ReadsTheActivityParametersFromTheSettings) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);
   rig.state.setNumber("CHOICE", 4);
-  rig.state.setNumber("TAFROM", 1);
-  rig.state.setNumber("TATO", 10);
-  rig.state.setText("TBFROM", "1");  // a text where a number belongs reads as its number
-  rig.state.setNumber("TBTO", 10);
+  rig.state.setNumber("ECHOICE", 2);  // unlimited problems: the E and F ranges
+  rig.state.setNumber("SV_EDIVFRO", 1);
+  rig.state.setNumber("SV_EDIVTO", 10);
+  rig.state.setText("SV_FDIVFRO", "1");  // a text where a number belongs reads as its number
+  rig.state.setNumber("SV_FDIVTO", 10);
   EXPECT_EQ(drawOperands(rig.con, activityParameters(rig.state)), (Operands{72, 8, 9}));
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "drill/activity_parameters.h"
 #include "machine/posix_files.h"
 #include "screens/program.h"
 #include "state/context.h"
@@ -105,10 +106,10 @@ struct TestRig {
   Context& ctx = program.ctx;
 };
 
-// The working values the activity menu leaves for the drill: the activity, the sign and
+// The parameters of a practice activity: the operation of a main-menu choice, its sign and
 // the two ranges.
-void setActivityRanges(ProgramState& state, int choice, const std::string& sign, double aFrom, double aTo,
-                       double bFrom, double bTo);
+ActivityParameters activityRanges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom,
+                                  double bTo);
 
 // A binding to a numeric working value, for menus and fields over a plain double.
 Binding bindNumber(std::string name, double& value);
