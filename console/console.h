@@ -27,7 +27,6 @@ struct ScreenImage {
 // The three values every hot-key action receives.
 struct HotKeyCall {
   std::string procedure;  // the procedure that started the menu or field entry
-  int line = 0;           // the line of that call
   std::string variable;   // the menu's or field's variable, upper case
 };
 using HotKeyAction = std::function<void(const HotKeyCall&)>;

@@ -26,7 +26,6 @@ TEST_F(Toolkit, SetupOnColourDisplay) {
   EXPECT_FALSE(rig.con.cursorShown());
   EXPECT_TRUE(rig.con.modes().confirm);
   EXPECT_TRUE(rig.con.modes().menuWrap);
-  EXPECT_EQ(rig.state.number("WSTEP"), 1);
   EXPECT_EQ(rig.state.text("C_4BOX"), "W+/BG,W+/R");
 }
 
@@ -36,7 +35,6 @@ TEST_F(Toolkit, AnyDisplayTypeButNGivesTheShadedMonochromeScheme) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) ASSERT_EQ(rig.con.cell(r, c), (Cell{0xB1, 0x78})) << mono;
     EXPECT_EQ(rig.state.text("C_ERROR"), "W+/N,N/W+") << mono;
-    EXPECT_EQ(rig.state.text("FRAME"), std::string(9, '\xB1'));
   }
 }
 
@@ -194,7 +192,7 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
 TEST_F(Toolkit, AexitwinStuffsCtrlW) {
   startUp("N");
   rig.con.stuffKeys("abc");
-  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"});
+  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", "SV_CADDFRO"});
   EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
 }
 

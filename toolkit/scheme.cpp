@@ -47,7 +47,6 @@ bool colourSet(const ProgramState& state) { return state.text("SV_MONO") == "N";
 void assignScheme(ProgramState& state, bool colour, bool firstRunSet) {
   for (const SchemeEntry& entry : kScheme) state.setText(entry.field, colour ? entry.colour : entry.mono);
   if (!colour && firstRunSet) state.setText(colourFieldName(ColourSlot::kBox5), "N/W+");
-  state.setText("FRAME", kShadeFrame);
 }
 
 void useColour(Context& ctx, ColourSlot slot) { ctx.con.setColour(slotColours(ctx.state, slot)); }
@@ -58,7 +57,6 @@ void setupScheme(Context& ctx) {
   modes.menuWrap = true;
   assignScheme(ctx.state, colourSet(ctx.state));
   prepareScreenBackground(ctx);
-  ctx.state.setNumber("WSTEP", 1);
   ctx.con.setCursor(false);
   useColour(ctx, ColourSlot::kHelp);
 }
@@ -68,7 +66,7 @@ void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBott
   if (colourSet(ctx.state))
     ctx.con.clearArea(top, 0, colourBottom, kLastCol);
   else
-    ctx.con.box(top, 0, monoBottom, kLastCol, ctx.state.text("FRAME"));
+    ctx.con.box(top, 0, monoBottom, kLastCol, kShadeFrame);
 }
 
 void prepareScreenBackground(Context& ctx) { prepareBackgroundRows(ctx, 0, kLastRow, kLastRow); }

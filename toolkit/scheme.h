@@ -16,11 +16,11 @@ std::string_view colourFieldName(ColourSlot slot);
 // The colour setting a colour field holds now.
 std::string slotColours(const ProgramState& state, ColourSlot slot);
 
-// The first part of SETUP: console modes, colour fields, FRAME, first screen, WSTEP,
-// cursor hidden, C_HELP left current.
+// The first part of SETUP: console modes, colour fields, first screen, cursor hidden,
+// C_HELP left current.
 void setupScheme(Context& ctx);
 
-// Assigns the colour fields and FRAME for the display type in SV_MONO ("N": colour set).
+// Assigns the colour fields for the display type in SV_MONO ("N": colour set).
 // `firstRunSet` gives the monochrome C_5BOX of the first-run display choice ("N/W+").
 void assignScheme(ProgramState& state, bool colourSet, bool firstRunSet = false);
 
@@ -28,7 +28,7 @@ void assignScheme(ProgramState& state, bool colourSet, bool firstRunSet = false)
 bool colourSet(const ProgramState& state);
 
 // Prepares rows `top` down as background in C_NORMAL: cleared to row `colourBottom` on a
-// colour display, shaded with FRAME to row `monoBottom` in monochrome.
+// colour display, shaded to row `monoBottom` in monochrome.
 void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBottom);
 // MONOCOL: prepares the whole screen as background (cleared, or shaded in monochrome).
 void prepareScreenBackground(Context& ctx);
