@@ -12,7 +12,7 @@
 #include "drill/operands.h"
 #include "state/catalogue.h"
 #include "state/game_history.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
@@ -37,7 +37,7 @@ struct Game {
 };
 
 // The game starts now: the prize game's clock, or the practice game's first problem.
-void startRecord(Context& ctx, Game& game) {
+void startGameClock(Context& ctx, Game& game) {
   game.record.started = ctx.con.clock().localTime();
   game.startSeconds = ctx.con.seconds();
 }
@@ -79,7 +79,7 @@ void preamble(Context& ctx, Game& game) {
   con.writeText(22, 30, "Press any key to begin");
   con.keyWait();
   game.status.startTime = con.timeOfDay();
-  startRecord(ctx, game);
+  startGameClock(ctx, game);
 }
 
 // The problem window, and in a prize game the gauge box that sits on its top border.
@@ -209,7 +209,7 @@ void playDrillGame(Context& ctx, const ActivityParameters& params, std::source_l
   game.record = recordOf(params);
   if (params.prizeGame) preamble(ctx, game);
   setUp(ctx, game);
-  if (!game.params.prizeGame) startRecord(ctx, game);
+  if (!game.params.prizeGame) startGameClock(ctx, game);
   play(ctx, game);
   recordGame(ctx, game.record);
 }

@@ -8,7 +8,7 @@
 
 #include "console/number_text.h"
 #include "drill/activity_parameters.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"

@@ -6,7 +6,7 @@
 #include "drill/activity_parameters.h"
 #include "drill/game.h"
 #include "drill/showall.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/menu.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"

@@ -6,7 +6,7 @@
 
 #include "state/catalogue.h"
 #include "state/settings_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"

@@ -8,7 +8,7 @@
 #include "screens/utilities.h"
 #include "screens/version.h"
 #include "state/catalogue.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/menu.h"
 #include "toolkit/scheme.h"

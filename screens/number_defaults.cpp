@@ -6,7 +6,7 @@
 
 #include "screens/number_defaults_form.h"
 #include "state/settings_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/scheme.h"

@@ -9,7 +9,7 @@
 #include "console/files.h"
 #include "screens/number_defaults.h"
 #include "state/print_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/menu.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
