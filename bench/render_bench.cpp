@@ -29,8 +29,7 @@
 #include "machine/printers.h"
 #include "machine/real_clock.h"
 #include "screens/main_menu.h"
-#include "state/context.h"
-#include "toolkit/failure_handler.h"
+#include "screens/program.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -180,7 +179,7 @@ class SilentSpeaker : public Speaker {
 // type, on a clock that never waits or on the real one.
 struct Rig {
   explicit Rig(bool colour, Size size = {}, bool realTime = false)
-      : pty(size), con(terminal, realTime ? static_cast<Clock&>(realClock) : noWait, speaker) {
+      : pty(size), program({terminal, realTime ? static_cast<Clock&>(realClock) : noWait, speaker, files, *printer, false}) {
     state.setText("SV_MONO", colour ? "N" : "Y");
     setupScheme(ctx);
   }
@@ -189,14 +188,13 @@ struct Rig {
   NoWaitClock noWait;
   RealClock realClock;
   SilentSpeaker speaker;
-  Console con;
-  ProgramState state;
-  CallChain calls;
-  FailureHandler failures{con, calls};
   PosixFiles files;
   std::unique_ptr<Printer> printer = userPrinter();
-  PendingInput pending;
-  Context ctx{con, state, calls, failures, files, *printer, pending};
+  Program program;
+  Console& con = program.con;
+  ProgramState& state = program.state;
+  PendingInput& pending = program.pending;
+  Context& ctx = program.ctx;
 };
 
 void printHeader() {
