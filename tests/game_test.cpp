@@ -43,7 +43,8 @@ struct Drill : ::testing::Test {
   }
   void activity(int echoice, int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
     rig.state.setNumber("ECHOICE", echoice);
-    params = test::activityRanges(choice, sign, aFrom, aTo, bFrom, bTo);
+    params = test::activityRanges(operationOf(choice), aFrom, aTo, bFrom, bTo);
+    params.sign = sign;
     params.prizeGame = echoice == 3;
   }
 

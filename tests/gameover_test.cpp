@@ -66,7 +66,7 @@ struct GameOver : ::testing::Test {
     rig.con.modes().confirm = true;
     for (int i = 1; i <= 5; ++i) s.setText("SV_NAME" + std::to_string(i), kNoneYet);
     s.setNumber("SV_ADDPROB", 10);
-    params = test::activityRanges(1, "+", 1, 12, 0, 9);
+    params = test::activityRanges(Operation::kAddition, 1, 12, 0, 9);
     params.prizeGame = true;
     params.category = "ADDITION";
     params.prize = "EXTRA HOUR OF TV    ";

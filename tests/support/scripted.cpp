@@ -10,11 +10,9 @@
 
 namespace qz::test {
 
-ActivityParameters activityRanges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom,
-                                  double bTo) {
+ActivityParameters activityRanges(Operation operation, double aFrom, double aTo, double bFrom, double bTo) {
   ActivityParameters p;
-  p.operation = operationOf(choice);
-  p.sign = sign;
+  p.operation = operation;
   p.aFrom = aFrom;
   p.aTo = aTo;
   p.bFrom = bFrom;

@@ -106,10 +106,8 @@ struct TestRig {
   Context& ctx = program.ctx;
 };
 
-// The parameters of a practice activity: the operation of a main-menu choice, its sign and
-// the two ranges.
-ActivityParameters activityRanges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom,
-                                  double bTo);
+// The parameters of a practice activity of the operation over the two ranges.
+ActivityParameters activityRanges(Operation operation, double aFrom, double aTo, double bFrom, double bTo);
 
 // A binding to a numeric working value, for menus and fields over a plain double.
 Binding bindNumber(std::string name, double& value);
