@@ -142,7 +142,7 @@ Turn attempt(Context& ctx, Game& game) {
   if (game.params.prizeGame) {
     refreshStatus(ctx, game.params, game.status, game.problemNumber);
     if (game.problemNumber == game.params.problems + 1) {
-      const bool won = gameover(ctx, game.params, game.status.nowTime);
+      const bool won = judgePrizeGame(ctx, game.params, game.status.nowTime);
       record.result = won ? GameResult::kWon : GameResult::kLost;
       record.seconds = static_cast<long>(secondsOfDay(game.status.nowTime));
       if (won) record.winner = winnerName(ctx.state);

@@ -72,7 +72,7 @@ void lose(Context& ctx, const Elapsed& elapsed, double minutesAllowed) {
 
 }  // namespace
 
-bool gameover(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
+bool judgePrizeGame(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
               std::source_location from) {
   ProcGuard proc(ctx.calls, "GAMEOVER", from);
   Console& con = ctx.con;

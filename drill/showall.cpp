@@ -85,7 +85,7 @@ void listAll(Context& ctx, const ActivityParameters& params) {
 
 }  // namespace
 
-void showall(Context& ctx, const ActivityParameters& params, std::source_location from) {
+void listAllProblems(Context& ctx, const ActivityParameters& params, std::source_location from) {
   ProcGuard proc(ctx.calls, "SHOWALL", from);
   ColourKeeper colour(ctx.con);
   drawExitHint(ctx);

@@ -35,7 +35,7 @@ void activityMenu(Context& ctx) {
   con.setCursor(true);
   const ActivityParameters params = activityParameters(ctx.state);
   if (chosen == kShowAll)
-    showall(ctx, params);
+    listAllProblems(ctx, params);
   else
     playDrillGame(ctx, params);
 }

@@ -78,7 +78,7 @@ struct GameOver : ::testing::Test {
   // Plays a win: the name is typed and ended with Enter.
   void win(const std::string& nowTime, const std::string& name) {
     rig.terminal.keys(name).key(keys::kEnter);
-    gameover(rig.ctx, params, nowTime);
+    judgePrizeGame(rig.ctx, params, nowTime);
     EXPECT_TRUE(rig.terminal.finished());
   }
 
@@ -128,7 +128,7 @@ TEST_F(GameOver, WinWithinTheMinutesAndLossMessages) {
       EXPECT_TRUE(fs::exists("SYS.CFG"));
     } else {
       rig.terminal.key(keys::kEsc);  // any key ends the pause, Esc included
-      gameover(rig.ctx, params, c.elapsed);
+      judgePrizeGame(rig.ctx, params, c.elapsed);
       EXPECT_TRUE(rig.terminal.finished());
       std::string message = c.message;
       EXPECT_EQ(rowText(rig.con, 16, 35, 39), c.sorry);
@@ -171,7 +171,7 @@ TEST_F(GameOver, SixWinsPushTheOldestOffTheBoard) {
 
 TEST_F(GameOver, EscInTheNameFieldStillEntersTheWinWithABlankName) {
   rig.terminal.keys("BOB").key(keys::kEsc);
-  gameover(rig.ctx, params, "00:03:00");
+  judgePrizeGame(rig.ctx, params, "00:03:00");
   EXPECT_EQ(board(1), "                  ADDITION     10          5    1-12/ 0- 9    03:00");
   EXPECT_EQ(board(2), kNoneYet);
   EXPECT_EQ(saved("SV_NAME1"), board(1));
@@ -180,7 +180,7 @@ TEST_F(GameOver, EscInTheNameFieldStillEntersTheWinWithABlankName) {
 TEST_F(GameOver, KeysTypedAheadDoNotReachTheNameField) {
   rig.con.stuffKeys("XYZ;");
   rig.terminal.key(keys::kEnter);
-  gameover(rig.ctx, params, "00:03:00");
+  judgePrizeGame(rig.ctx, params, "00:03:00");
   EXPECT_EQ(board(1).substr(0, 15), std::string(15, ' '));
 }
 

@@ -49,7 +49,7 @@ struct Listing : ::testing::Test {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    showall(rig.ctx, params);
+    listAllProblems(rig.ctx, params);
     EXPECT_TRUE(rig.terminal.finished()) << "the listing ended before its last problem";
     return shown;
   }
@@ -155,7 +155,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    EXPECT_NO_THROW(showall(rig.ctx, params));  // one wait more than scripted throws
+    EXPECT_NO_THROW(listAllProblems(rig.ctx, params));  // one wait more than scripted throws
     EXPECT_TRUE(rig.terminal.finished());
     if (c.first) {
       EXPECT_EQ(shown.at(0), line(c.first));
@@ -166,7 +166,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
 TEST_F(Listing, EscLeavesAtOnce) {
   ranges(1, "+", 0, 99, 0, 99);
   rig.terminal.key(keys::kEsc);
-  showall(rig.ctx, params);  // a second wait would run out of script and throw
+  listAllProblems(rig.ctx, params);  // a second wait would run out of script and throw
   EXPECT_EQ(rowText(rig.con, 10, 25, 38), "0 + 0 =  0    ");
 }
 
@@ -175,7 +175,7 @@ TEST_F(Listing, EmptyListingsReturnAtOnceAfterTheWindowOpens) {
        std::vector<std::array<int, 5>>{{1, 5, 4, 1, 2}, {1, 1, 2, 3, 2}, {2, 1, 3, 5, 9}, {4, 1, 3, 0, 0}}) {
     ranges(choice, "+", aFrom, aTo, bFrom, bTo);
     rig.con.clearScreen();
-    showall(rig.ctx, params);  // no script: any wait would throw
+    listAllProblems(rig.ctx, params);  // no script: any wait would throw
     EXPECT_EQ(rowText(rig.con, 8, 12, 14), "╔══") << choice;
     EXPECT_EQ(rowText(rig.con, 24, 67, 77), "<Esc> -EXIT") << choice;
   }
@@ -199,7 +199,7 @@ TEST_F(Listing, ProblemInBoxColourAndSmallWindowOpenedAnewForEachProblem) {
     return ' ';
   });
   std::string before = rig.con.colour();
-  showall(rig.ctx, params);
+  listAllProblems(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.con.colour(), before);
 }
