@@ -32,13 +32,12 @@ constexpr std::array<SchemeEntry, 11> kScheme = {{
 // Nine shade characters: as a frame it covers border and inside alike.
 const std::string kShadeFrame(9, '\xB1');
 
-const SchemeEntry& entryOf(ColourSlot slot) {
-  return *std::find_if(kScheme.begin(), kScheme.end(), [slot](const SchemeEntry& e) { return e.slot == slot; });
+// The name of a colour field in the program state ("C_4BOX" for kBox4).
+const char* colourFieldName(ColourSlot slot) {
+  return std::find_if(kScheme.begin(), kScheme.end(), [slot](const SchemeEntry& e) { return e.slot == slot; })->field;
 }
 
 }  // namespace
-
-std::string_view colourFieldName(ColourSlot slot) { return entryOf(slot).field; }
 
 std::string slotColours(const ProgramState& state, ColourSlot slot) { return state.text(colourFieldName(slot)); }
 

@@ -11,8 +11,6 @@ namespace qz {
 // The colour fields of the scheme, each a colour setting in the program state.
 enum class ColourSlot { kNormal, kBox1, kBox2, kBox3, kBox4, kBox5, kBox6, kError, kHelp, kAssist, kAssist2 };
 
-// The name of a colour field in the program state ("C_4BOX" for kBox4).
-std::string_view colourFieldName(ColourSlot slot);
 // The colour setting a colour field holds now.
 std::string slotColours(const ProgramState& state, ColourSlot slot);
 
