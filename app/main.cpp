@@ -17,10 +17,10 @@
 #include "machine/printers.h"
 #include "machine/real_clock.h"
 #include "machine/sound.h"
-#include "screens/quizl.h"
+#include "screens/program.h"
 #include "state/answer_record.h"
 #include "state/game_history.h"
-#include "toolkit/failure_handler.h"
+#include "state/settings_file.h"
 
 namespace {
 
@@ -35,27 +35,13 @@ void writeError(const std::string& text) {
 int run(qz::CursesTerminal& terminal) {
   qz::RealClock clock;
   std::unique_ptr<qz::Speaker> speaker = qz::makeSpeaker(clock);
-  qz::Console con(terminal, clock, *speaker);
-  if (std::getenv("QUIZL_NO_ANIMATION") == nullptr) con.setAnimationPace(qz::kWindowPassPause, qz::kWindowAnimationBudget);
-  qz::ProgramState state;
-  qz::CallChain calls;
-  qz::FailureHandler failures(con, calls);
   qz::PosixFiles files;
   std::unique_ptr<qz::Printer> printer = qz::userPrinter();
-  qz::PendingInput pending;
-  qz::Context ctx{con, state, calls, failures, files, *printer, pending};
-  try {
-    qz::quizl(ctx);
-  } catch (const qz::ProgramExit& exit) {
-    terminal.shutdown();
-    writeError(exit.errorText);
-    return exit.status;
-  } catch (const std::exception& error) {
-    terminal.shutdown();
-    writeError(std::string("quizl: ") + error.what());
-    return 1;
-  }
-  return 0;
+  qz::Program program({terminal, clock, *speaker, files, *printer, std::getenv("QUIZL_NO_ANIMATION") == nullptr});
+  const qz::ProgramEnding ending = program.run();
+  terminal.shutdown();
+  writeError(ending.errorText);
+  return ending.status;
 }
 
 constexpr const char* kUsage =
@@ -137,7 +123,7 @@ Request parseCommandLine(int argc, char** argv) {
   if (fluent && !report) throw UsageError{"--fluent goes with --report"};
   for (const auto& path : {r.htmlPath, r.csvPath}) {
     const std::string name = path ? qz::baseName(*path) : "";
-    if (qz::sameNameNoCase(name, "SYS.CFG") || qz::sameNameNoCase(name, qz::kHistoryFileName) ||
+    if (qz::sameNameNoCase(name, qz::kSettingsFileName) || qz::sameNameNoCase(name, qz::kHistoryFileName) ||
         qz::sameNameNoCase(name, qz::kAnswersFileName))
       throw UsageError{"the report is not written over " + name};
   }

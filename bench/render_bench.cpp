@@ -30,8 +30,7 @@
 #include "machine/printers.h"
 #include "machine/real_clock.h"
 #include "screens/main_menu.h"
-#include "state/context.h"
-#include "toolkit/failure_handler.h"
+#include "screens/program.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -181,7 +180,7 @@ class SilentSpeaker : public Speaker {
 // type, on a clock that never waits or on the real one.
 struct Rig {
   explicit Rig(bool colour, Size size = {}, bool realTime = false)
-      : pty(size), con(terminal, realTime ? static_cast<Clock&>(realClock) : noWait, speaker) {
+      : pty(size), program({terminal, realTime ? static_cast<Clock&>(realClock) : noWait, speaker, files, *printer, false}) {
     state.setText("SV_MONO", colour ? "N" : "Y");
     setupScheme(ctx);
   }
@@ -190,14 +189,13 @@ struct Rig {
   NoWaitClock noWait;
   RealClock realClock;
   SilentSpeaker speaker;
-  Console con;
-  ProgramState state;
-  CallChain calls;
-  FailureHandler failures{con, calls};
   PosixFiles files;
   std::unique_ptr<Printer> printer = userPrinter();
-  PendingInput pending;
-  Context ctx{con, state, calls, failures, files, *printer, pending};
+  Program program;
+  Console& con = program.con;
+  ProgramState& state = program.state;
+  PendingInput& pending = program.pending;
+  Context& ctx = program.ctx;
 };
 
 void printHeader() {
@@ -255,7 +253,7 @@ void windows(int repetitions) {
   Tally passes, whole;
   for (int i = 0; i < repetitions; ++i) {
     rig.terminal.measure(true);
-    window(rig.ctx, 6, 15, 17, 64, rig.state.text("C_4BOX"), "DOUBLE");
+    window(rig.ctx, 6, 15, 17, 64, slotColours(rig.state, ColourSlot::kBox4), FrameStyle::kDouble);
     rig.con.present();
     Tally one = rig.terminal.take();
     passes.updates += one.updates;
@@ -281,7 +279,7 @@ void highlightMoves(int repetitions, Size size) {
   drawMainScreen(rig.ctx);
   rig.pending.prompts.clear();
   const std::string first = "A - ADDITION           ", second = "B - SUBTRACTION        ";
-  rig.con.setColour(rig.state.text("C_1BOX"));
+  rig.con.setColour(slotColours(rig.state, ColourSlot::kBox1));
   std::uint8_t plain = rig.con.colours().standard, lit = rig.con.colours().enhanced;
   rig.con.writeText(8, 28, first);
   rig.con.writeText(9, 28, second);
@@ -311,7 +309,7 @@ void windowOpenings(int repetitions) {
     std::function<void(Rig&)> open;
   };
   auto box = [](int top, int left, int bottom, int right) {
-    return [=](Rig& rig) { window(rig.ctx, top, left, bottom, right, rig.state.text("C_4BOX"), "DOUBLE"); };
+    return [=](Rig& rig) { window(rig.ctx, top, left, bottom, right, slotColours(rig.state, ColourSlot::kBox4), FrameStyle::kDouble); };
   };
   const Opening openings[] = {
       {"defaults editor's window 1,1,20,76 (38 passes)", box(1, 1, 20, 76)},

@@ -48,8 +48,8 @@ void Console::write(std::string_view text) {
   for (char ch : text) put(row_, col_++, static_cast<std::uint8_t>(ch), colours_.standard);
 }
 
-void Console::box(int top, int left, int bottom, int right, int frame) {
-  box(top, left, bottom, right, frame == kDoubleFrame ? kDouble : kSingle);
+void Console::box(int top, int left, int bottom, int right, FrameStyle frame) {
+  box(top, left, bottom, right, frame == FrameStyle::kDouble ? kDouble : kSingle);
 }
 
 void Console::box(int top, int left, int bottom, int right, std::string_view frame) {
@@ -170,8 +170,8 @@ void Console::animationStep(int pass, int passes) {
 
 void Console::quit(int status) { throw ProgramExit{status, {}}; }
 
-std::string clockString(double secondsSinceMidnight) {
-  long whole = static_cast<long>(std::floor(secondsSinceMidnight));
+std::string clockString(double seconds) {
+  long whole = static_cast<long>(std::floor(seconds));
   whole = ((whole % 86400) + 86400) % 86400;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);

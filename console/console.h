@@ -28,7 +28,6 @@ struct ScreenImage {
 // The three values every hot-key action receives.
 struct HotKeyCall {
   std::string procedure;  // the procedure that started the menu or field entry
-  int line = 0;           // the line of that call
   std::string variable;   // the menu's or field's variable, upper case
 };
 using HotKeyAction = std::function<void(const HotKeyCall&)>;
@@ -40,9 +39,8 @@ struct ConsoleModes {
   bool insert = false;            // typed characters are inserted
 };
 
-// Frame numbers of the framed box.
-inline constexpr int kSingleFrame = 1;
-inline constexpr int kDoubleFrame = 2;
+// The lines of a framed box.
+enum class FrameStyle { kSingle, kDouble };
 
 // Thrown to end the program: by quit (status 0) and by the failure handler (status 1,
 // with the text for the error output). main() catches it after restoring the terminal.
@@ -72,7 +70,7 @@ class Console {
   void writeText(int row, int col, std::string_view text);
   // Writes at the output position and advances it.
   void write(std::string_view text);
-  void box(int top, int left, int bottom, int right, int frame);
+  void box(int top, int left, int bottom, int right, FrameStyle frame);
   void box(int top, int left, int bottom, int right, std::string_view frameString);
   // Sets the attribute of a rectangle of cells and leaves their characters.
   void recolour(int row, int col, int height, int width, std::uint8_t attr);
@@ -149,7 +147,8 @@ class Console {
   double animationStart_ = 0;
 };
 
-// Turns seconds since midnight into "HH:MM:SS".
-std::string clockString(double secondsSinceMidnight);
+// STIME: seconds as "HH:MM:SS" within one day; a fraction of a second is dropped, and
+// seconds before midnight or past a day wrap round (-1 is "23:59:59").
+std::string clockString(double seconds);
 
 }  // namespace qz

@@ -41,6 +41,14 @@ inline bool sameNameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The name with its ASCII capitals made small ("NOTES.TXT" -> "notes.txt").
+inline std::string lowerCaseName(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return lower;
+}
+
 // The path of the file in the current directory whose name matches in any letter case.
 inline std::optional<std::string> findFileNoCase(Files& files, std::string_view name) {
   return files.findNoCase(name, ".");
@@ -49,7 +57,7 @@ inline std::optional<std::string> findFileNoCase(Files& files, std::string_view 
 // True when a file of that name exists in the current directory; letter case does not matter.
 inline bool fileExists(Files& files, std::string_view name) { return findFileNoCase(files, name).has_value(); }
 
-// The last component of a path ("./SYS.CFG" -> "SYS.CFG").
+// The last component of a path ("./NOTES.TXT" -> "NOTES.TXT").
 inline std::string baseName(std::string_view path) {
   std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

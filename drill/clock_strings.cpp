@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ETIME, SECS_GO, STIME, STRZ and MODULUS: pure arithmetic on clock strings and seconds.
+// ETIME, SECS_GO, STRZ and MODULUS: pure arithmetic on clock strings and seconds.
 #include "drill/clock_strings.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "console/console.h"
 #include "console/number_text.h"
 
 namespace qz {
@@ -23,15 +24,9 @@ double secondsOfDay(std::string_view clock) {
   return numberFrom(clock, 1) * 3600 + numberFrom(clock, 4) * 60 + numberFrom(clock, 7);
 }
 
-std::string wrappedClock(double seconds) {
-  auto field = [](double value) { return zeroFilled(std::trunc(value), 2, 0); };
-  return field(modulus(seconds / 3600, 24)) + ":" + field(modulus(seconds / 60, 60)) + ":" +
-         field(modulus(seconds, 60));
-}
-
 std::string elapsedTime(std::string_view start, std::string_view end) {
   const double offset = end < start ? kSecondsPerDay : 0;
-  return wrappedClock(offset + secondsOfDay(end) - secondsOfDay(start));
+  return clockString(offset + secondsOfDay(end) - secondsOfDay(start));
 }
 
 std::string zeroFilled(double number, std::optional<int> width, std::optional<int> decimals) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Clock-string arithmetic: elapsed time between two "HH:MM:SS" texts, and its helpers.
+// Clock-string arithmetic: elapsed time between two "HH:MM:SS" texts, and its helpers
+// (seconds become a clock string by the console's clockString).
 #pragma once
 
 #include <optional>
@@ -12,8 +13,6 @@ namespace qz {
 std::string elapsedTime(std::string_view start, std::string_view end);
 // SECS_GO: the seconds since 00:00:00 of a clock string (fixed positions, no checks).
 double secondsOfDay(std::string_view clock);
-// STIME: seconds as a clock string; each field wraps, a fraction of a second is dropped.
-std::string wrappedClock(double seconds);
 // STRZ: the number as text with leading zeros in place of blanks and its sign in front.
 std::string zeroFilled(double number, std::optional<int> width = std::nullopt,
                  std::optional<int> decimals = std::nullopt);

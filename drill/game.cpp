@@ -14,7 +14,7 @@
 #include "state/answer_record.h"
 #include "state/catalogue.h"
 #include "state/game_history.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
@@ -41,7 +41,7 @@ struct Game {
 };
 
 // The game starts now: the prize game's clock, or the practice game's first problem.
-void startRecord(Context& ctx, Game& game) {
+void startGameClock(Context& ctx, Game& game) {
   game.record.started = ctx.con.clock().localTime();
   game.startSeconds = ctx.con.seconds();
 }
@@ -78,12 +78,12 @@ void preamble(Context& ctx, Game& game) {
   const ActivityParameters& p = game.params;
   prepareLowerBackground(ctx);
   con.clearArea(8, 0, kLastRow, kLastCol);
-  openWindow(ctx, 12, 10, 20, 69, "C_4BOX", "SINGLE");
+  openWindow(ctx, 12, 10, 20, 69, ColourSlot::kBox4, FrameStyle::kSingle);
   con.writeText(13, 12, "PRIZE YOU WILL BE COMPETING FOR: ");
   con.writeText(15, 12, "NUMBER OF MINUTES TO FINISH: ");
   con.writeText(17, 12, "NUMBER OF PROBLEMS TO ANSWER: ");
   con.writeText(19, 12, "NUMBER RANGE:    FIRST:   -      SECOND:   -");
-  useColour(ctx, "C_6BOX");
+  useColour(ctx, ColourSlot::kBox6);
   con.writeText(13, 45, p.prize);
   writeAt(ctx, 15, 41, p.minutes);
   writeAt(ctx, 17, 42, p.problems);
@@ -91,11 +91,11 @@ void preamble(Context& ctx, Game& game) {
   writeAt(ctx, 19, 39, p.aTo);
   writeAt(ctx, 19, 53, p.bFrom);
   writeAt(ctx, 19, 56, p.bTo);
-  openWindow(ctx, 21, 28, 23, 53, "C_2BOX", "SINGLE");
+  openWindow(ctx, 21, 28, 23, 53, ColourSlot::kBox2, FrameStyle::kSingle);
   con.writeText(22, 30, "Press any key to begin");
   con.keyWait();
   game.status.startTime = con.timeOfDay();
-  startRecord(ctx, game);
+  startGameClock(ctx, game);
 }
 
 // The problem window, and in a prize game the gauge box that sits on its top border.
@@ -106,7 +106,7 @@ void setUp(Context& ctx, Game& game) {
   game.operands = {};
   game.problemNumber = 0;
   game.status.timeBoxOpen = false;
-  openWindow(ctx, 8, 5, 18, 70, "C_4BOX", "DOUBLE");
+  openWindow(ctx, 8, 5, 18, 70, ColourSlot::kBox4, FrameStyle::kDouble);
   if (game.params.prizeGame) {
     con.writeText(6, 36, "\xC9\xCD\xBB");
     con.writeText(7, 36, "\xBA \xBA");
@@ -119,7 +119,7 @@ void setUp(Context& ctx, Game& game) {
 bool askAnswer(Context& ctx, Game& game) {
   Console& con = ctx.con;
   game.answer = std::string(4, ' ');
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   const Operands& op = game.operands;
   std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
   con.writeText(10, 28, problem + std::string(9, ' '));
@@ -131,21 +131,21 @@ bool askAnswer(Context& ctx, Game& game) {
 }
 
 // Clears the message area and opens a one-line message window in the given colour field.
-void message(Context& ctx, int left, int right, const char* colourField, int col, const std::string& text) {
-  useColour(ctx, "C_4BOX");
+void message(Context& ctx, int left, int right, ColourSlot slot, int col, const std::string& text) {
+  useColour(ctx, ColourSlot::kBox4);
   ctx.con.clearArea(12, 18, 15, 65);
-  openWindow(ctx, 12, left, 14, right, colourField, "SINGLE");
+  openWindow(ctx, 12, left, 14, right, slot, FrameStyle::kSingle);
   ctx.con.writeText(13, col, text);
 }
 
 // Shows the expected answer over the game and puts screen and key-hint bar back after a key.
 void reveal(Context& ctx, double expected) {
   Console& con = ctx.con;
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   con.clearArea(12, 18, 15, 65);
   ScreenKeeper screen(con);
   drawExitHint(ctx);
-  openWindow(ctx, 16, 21, 20, 60, "C_3BOX", "SINGLE");
+  openWindow(ctx, 16, 21, 20, 60, ColourSlot::kBox3, FrameStyle::kSingle);
   con.writeText(17, 28, "CORRECT ANSWER IS: " + numberText(expected));
   con.writeText(19, 28, "Press any key to continue");
   con.keyWait();
@@ -159,7 +159,7 @@ Turn attempt(Context& ctx, Game& game) {
   if (game.params.prizeGame) {
     refreshStatus(ctx, game.params, game.status, game.problemNumber);
     if (game.problemNumber == game.params.problems + 1) {
-      const bool won = gameover(ctx, game.params, game.status.nowTime);
+      const bool won = judgePrizeGame(ctx, game.params, game.status.nowTime);
       record.result = won ? GameResult::kWon : GameResult::kLost;
       record.seconds = static_cast<long>(secondsOfDay(game.status.nowTime));
       if (won) record.winner = winnerName(ctx.state);
@@ -176,12 +176,12 @@ Turn attempt(Context& ctx, Game& game) {
   const bool revealing = !right && game.attempt == kAttemptsBeforeReveal && !game.params.prizeGame;
   recordAnswerGiven(ctx, game, right ? Verdict::kRight : revealing ? Verdict::kRevealed : Verdict::kWrong);
   if (right) {
-    message(ctx, 18, 33, "C_2BOX", 20, "THAT'S RIGHT");
+    message(ctx, 18, 33, ColourSlot::kBox2, 20, "THAT'S RIGHT");
     ++record.answered;
     if (game.attempt == 1) ++record.firstTry;
     return Turn::kNextProblem;
   }
-  message(ctx, 48, 63, "C_ERROR", 50, numberText(given) + " IS WRONG");
+  message(ctx, 48, 63, ColourSlot::kError, 50, numberText(given) + " IS WRONG");
   ++record.wrong;
   if (game.attempt < kAttemptsBeforeReveal) {
     ++game.attempt;
@@ -225,15 +225,14 @@ GameRecord recordOf(const ActivityParameters& p) {
 
 void playDrillGame(Context& ctx, const ActivityParameters& params, std::source_location from) {
   ProcGuard proc(ctx.calls, "MAKERAND", from);
-  std::string holdColour = ctx.con.colour();
+  ColourKeeper colour(ctx.con);
   Game game(params);
   game.record = recordOf(params);
   if (params.prizeGame) preamble(ctx, game);
   setUp(ctx, game);
-  if (!game.params.prizeGame) startRecord(ctx, game);
+  if (!game.params.prizeGame) startGameClock(ctx, game);
   play(ctx, game);
   recordGame(ctx, game.record);
-  ctx.con.setColour(holdColour);
 }
 
 }  // namespace qz

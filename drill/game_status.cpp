@@ -44,9 +44,9 @@ void soundAlarm(Context& ctx, double minutesAllowed, PrizeStatus& status) {
 
 void drawTimeBox(Context& ctx, double minutesAllowed, PrizeStatus& status, double problemNumber) {
   Console& con = ctx.con;
-  useColour(ctx, "C_HELP");
+  useColour(ctx, ColourSlot::kHelp);
   if (!status.timeBoxOpen) {
-    openWindow(ctx, 1, 1, 5, 20, "C_HELP", "SINGLE");
+    openWindow(ctx, 1, 1, 5, 20, ColourSlot::kHelp, FrameStyle::kSingle);
     status.timeBoxOpen = true;
   }
   soundAlarm(ctx, minutesAllowed, status);
@@ -58,14 +58,14 @@ void drawTimeBox(Context& ctx, double minutesAllowed, PrizeStatus& status, doubl
 
 void drawGauges(Context& ctx, const PrizeStatus& status) {
   Console& con = ctx.con;
-  useColour(ctx, "C_NORMAL");
+  useColour(ctx, ColourSlot::kNormal);
   con.writeText(2, 29, "TIME:");
   con.writeText(3, 25, "PROBLEMS:");
-  useColour(ctx, "C_2BOX");
+  useColour(ctx, ColourSlot::kBox2);
   con.writeText(2, 35, bar(status.timeUsedShare));
-  useColour(ctx, "C_5BOX");
+  useColour(ctx, ColourSlot::kBox5);
   con.writeText(3, 35, bar(status.problemsDoneShare));
-  useColour(ctx, "C_6BOX");
+  useColour(ctx, ColourSlot::kBox6);
   con.writeText(7, 37, std::string(1, comparisonArrow(status.timeUsedShare, status.problemsDoneShare)));
 }
 

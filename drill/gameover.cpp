@@ -49,7 +49,7 @@ void win(Context& ctx, const ActivityParameters& params, const std::string& nowT
   runFields(ctx);
   clearFields(ctx);
   ctx.state.setText(newest, winnerLine(ctx.state.text(newest), winnerFields(params, nowTime)));
-  savevars(ctx, "SYS.CFG", "SV*");
+  saveSettings(ctx, kSettingsFileName, kSavedSettingsPattern);
 }
 
 // Within the last minute only the seconds count; past it, the whole minutes over as well.
@@ -73,14 +73,14 @@ void lose(Context& ctx, const Elapsed& elapsed, double minutesAllowed) {
 
 }  // namespace
 
-bool gameover(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
+bool judgePrizeGame(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
               std::source_location from) {
   ProcGuard proc(ctx.calls, "GAMEOVER", from);
   Console& con = ctx.con;
   con.clearKeys();
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   con.clearArea(9, 11, 15, 65);
-  openWindow(ctx, 15, 20, 20, 60, "C_1BOX", "DOUBLE");
+  openWindow(ctx, 15, 20, 20, 60, ColourSlot::kBox1, FrameStyle::kDouble);
   Elapsed elapsed = readElapsed(nowTime);
   const double minutes = params.minutes;
   const bool won = elapsed.minutes < minutes || (elapsed.minutes == minutes && elapsed.seconds == 0);

@@ -10,11 +10,11 @@
 
 namespace qz {
 
-// Judges the elapsed time `nowTime` (hh:mm:ss) against the minutes of the parameters. A win shifts SV_NAME1..5 down,
+// GAMEOVER: judges the elapsed time `nowTime` (hh:mm:ss) against the minutes of the parameters. A win shifts SV_NAME1..5 down,
 // asks for the winner's name, stores the winner line in SV_NAME1 and saves the settings
 // to SYS.CFG; a loss tells by how much the time was missed and waits for a key.
 // True when the game was won.
-bool gameover(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
+bool judgePrizeGame(Context& ctx, const ActivityParameters& params, const std::string& nowTime,
               std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -9,7 +9,8 @@
 
 #include "console/number_text.h"
 #include "drill/activity_parameters.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -46,10 +47,10 @@ std::optional<ListedProblem> listedProblem(Operation operation, double a, double
 // Writes one problem over the last one, opens the small window and waits; false after Esc.
 bool showProblem(Context& ctx, const ListedProblem& problem) {
   Console& con = ctx.con;
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   con.writeText(10, 25, problem.text + std::string(6, ' '));
   con.writeText(10, 26 + static_cast<int>(problem.text.size()), numberText(problem.answer) + std::string(5, ' '));
-  openWindow(ctx, 15, 25, 17, 53, "C_2BOX", "SINGLE");
+  openWindow(ctx, 15, 25, 17, 53, ColourSlot::kBox2, FrameStyle::kSingle);
   con.writeText(16, 27, "Press any key to continue");
   return con.keyWait() != keys::kEsc;
 }
@@ -85,13 +86,12 @@ void listAll(Context& ctx, const ActivityParameters& params) {
 
 }  // namespace
 
-void showall(Context& ctx, const ActivityParameters& params, std::source_location from) {
+void listAllProblems(Context& ctx, const ActivityParameters& params, std::source_location from) {
   ProcGuard proc(ctx.calls, "SHOWALL", from);
-  std::string holdColour = ctx.con.colour();
+  ColourKeeper colour(ctx.con);
   drawExitHint(ctx);
-  openWindow(ctx, 8, 12, 18, 70, "C_4BOX", "DOUBLE");
+  openWindow(ctx, 8, 12, 18, 70, ColourSlot::kBox4, FrameStyle::kDouble);
   listAll(ctx, params);
-  ctx.con.setColour(holdColour);
 }
 
 }  // namespace qz

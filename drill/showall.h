@@ -9,8 +9,8 @@
 
 namespace qz {
 
-// Lists every problem of the operation over the two ranges, each with its answer, until Esc.
-void showall(Context& ctx, const ActivityParameters& params,
+// SHOWALL: lists every problem of the operation over the two ranges, each with its answer, until Esc.
+void listAllProblems(Context& ctx, const ActivityParameters& params,
              std::source_location from = std::source_location::current());
 
 }  // namespace qz

@@ -9,9 +9,9 @@ namespace qz {
 
 // What a winner line records besides the name.
 struct WinnerFields {
-  std::string category;  // TFUNC, 8 characters
-  double problems = 0;   // TPROB
-  double minutes = 0;    // TMIN
+  std::string category;  // the operation's word, 8 characters
+  double problems = 0;   // problems of the prize game
+  double minutes = 0;    // minutes of the prize game
   double aFrom = 0, aTo = 0, bFrom = 0, bTo = 0;
   std::string elapsed;   // NOWTIME, hh:mm:ss; the line keeps mm:ss
 };

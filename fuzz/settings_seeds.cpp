@@ -17,7 +17,7 @@ std::string firstRunFile() {
   qz::assignDefaults(state);
   state.setText("SV_MONO", "N");
   state.setText("SV_PRINT", "Y");
-  return qz::encodeSettings(state, "SV*");
+  return qz::encodeSettings(state, qz::kSavedSettingsPattern);
 }
 
 std::string oneOfEach() {

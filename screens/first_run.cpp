@@ -7,7 +7,7 @@
 
 #include "state/catalogue.h"
 #include "state/settings_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
@@ -18,7 +18,7 @@ namespace {
 // One window of a sample panel: its rectangle at the left panel, colour field and text.
 struct SampleWindow {
   int top, bottom;
-  const char* colourField;
+  ColourSlot colourField;
   std::array<const char*, 6> lines;
 };
 
@@ -27,10 +27,10 @@ constexpr int kRightPanel = 44;
 constexpr int kPanelWidth = 27;
 
 constexpr std::array<SampleWindow, 2> kSampleWindows = {{
-    {1, 8, "C_4BOX",
+    {1, 8, ColourSlot::kBox4,
      {"I have detected a color", "video card.  However,", "for most laptops and", "some monitors, the",
       "program may be easier", "to read in monochrome."}},
-    {10, 17, "C_1BOX",
+    {10, 17, ColourSlot::kBox1,
      {"Please select the side", "that is the easiest", "to read.  The right   ", "side is generally the",
       "easiest to read if you", "are using a laptop."}},
 }};
@@ -39,10 +39,10 @@ constexpr std::array<SampleWindow, 2> kSampleWindows = {{
 void drawSamplePanel(Context& ctx, int left, char sideKey) {
   Console& con = ctx.con;
   for (const SampleWindow& w : kSampleWindows) {
-    openWindow(ctx, w.top, left, w.bottom, left + kPanelWidth, w.colourField, "SINGLE");
+    openWindow(ctx, w.top, left, w.bottom, left + kPanelWidth, w.colourField, FrameStyle::kSingle);
     for (int i = 0; i < static_cast<int>(w.lines.size()); ++i) con.writeText(w.top + 1 + i, left + 2, w.lines[i]);
   }
-  openWindow(ctx, 19, left, 21, left + kPanelWidth, "C_2BOX", "SINGLE");
+  openWindow(ctx, 19, left, 21, left + kPanelWidth, ColourSlot::kBox2, FrameStyle::kSingle);
   con.writeText(20, left + 2, std::string("Press \"") + sideKey + "\" for this side");
 }
 
@@ -61,14 +61,14 @@ void askLetter(Context& ctx, int row, int col, Binding variable, std::string all
 bool chooseDisplayType(Context& ctx) {
   Console& con = ctx.con;
   con.modes().confirm = false;
-  useColour(ctx, "C_NORMAL");
+  useColour(ctx, ColourSlot::kNormal);
   con.clearScreen();
   drawSamplePanel(ctx, kLeftPanel, 'L');
   assignScheme(ctx.state, false, true);
   drawSamplePanel(ctx, kRightPanel, 'R');
 
   std::string tempbox = " ";
-  useColour(ctx, "C_2BOX");
+  useColour(ctx, ColourSlot::kBox2);
   con.writeText(23, 38, "[ ]");
   askLetter(ctx, 23, 39, bindText("TEMPBOX", tempbox), "LR");
   if (con.lastKey() == keys::kEsc) return false;
@@ -84,7 +84,7 @@ void askPrinter(Context& ctx) {
   Console& con = ctx.con;
   prepareScreenBackground(ctx);
   drawHelpExitHints(ctx);
-  openWindow(ctx, 3, 15, 5, 61, "C_4BOX", "DOUBLE");
+  openWindow(ctx, 3, 15, 5, 61, ColourSlot::kBox4, FrameStyle::kDouble);
   ctx.state.setText("SV_PRINT", "Y");
   con.setCursor(true);
   con.modes().confirm = false;
@@ -105,9 +105,9 @@ constexpr std::array<int, 6> kHintRows = {7, 8, 10, 11, 12, 13};
 void showHint(Context& ctx) {
   Console& con = ctx.con;
   prepareScreenBackground(ctx);
-  openWindow(ctx, 6, 12, 14, 66, "C_HELP", "DOUBLE");
+  openWindow(ctx, 6, 12, 14, 66, ColourSlot::kHelp, FrameStyle::kDouble);
   for (std::size_t i = 0; i < kHintLines.size(); ++i) con.writeText(kHintRows[i], 14, kHintLines[i]);
-  openWindow(ctx, 16, 24, 18, 53, "C_2BOX", "SINGLE");
+  openWindow(ctx, 16, 24, 18, 53, ColourSlot::kBox2, FrameStyle::kSingle);
   con.writeText(17, 26, "Press any key to continue");
   con.keyWait(0);
 }
@@ -124,7 +124,7 @@ void createFirstSettings(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "CREABASE", from);
   askPrinter(ctx);
   assignDefaults(ctx.state);
-  savevars(ctx, "SYS.CFG", "SV*");
+  saveSettings(ctx, kSettingsFileName, kSavedSettingsPattern);
   showHint(ctx);
 }
 

@@ -31,7 +31,7 @@ void help(Context& ctx, const HotKeyCall& call) {
   const int row = con.row(), col = con.col();
 
   con.tone(kHelpToneHertz, kHelpToneTicks);
-  openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
+  openWindow(ctx, 3, 9, 21, 70, ColourSlot::kHelp, FrameStyle::kDouble);
   writePage(con, chooseHelpPage(call.procedure, call.variable));
   con.keyWait(0);
   con.moveTo(row, col);

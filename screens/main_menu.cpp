@@ -9,7 +9,7 @@
 #include "screens/utilities.h"
 #include "screens/version.h"
 #include "state/catalogue.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/menu.h"
 #include "toolkit/scheme.h"
@@ -31,14 +31,14 @@ constexpr const char* kExitQuestion = "ARE YOU SURE YOU WANT TO EXIT QUIZZLEWHIM
 
 void drawMenuWindow(Context& ctx) {
   Console& con = ctx.con;
-  openWindow(ctx, 1, 25, 9, 51, "C_1BOX", "DOUBLE");
-  con.box(3, 26, 3, 49, kSingleFrame);
+  openWindow(ctx, 1, 25, 9, 51, ColourSlot::kBox1, FrameStyle::kDouble);
+  con.box(3, 26, 3, 49, FrameStyle::kSingle);
   if (colourSet(ctx.state))
     con.setColour(kTitleColour);
   else
-    useColour(ctx, "C_1BOX");
+    useColour(ctx, ColourSlot::kBox1);
   con.writeText(2, 27, kTitle);
-  useColour(ctx, "C_1BOX");
+  useColour(ctx, ColourSlot::kBox1);
   for (int i = 0; i < static_cast<int>(kOperationPrompts.size()); ++i)
     addPrompt(ctx, 4 + i, 27, kOperationPrompts[i]);
 }
@@ -46,9 +46,9 @@ void drawMenuWindow(Context& ctx) {
 // The board prints each winner line exactly as stored.
 void drawWinnersBoard(Context& ctx) {
   Console& con = ctx.con;
-  openWindow(ctx, 12, 3, 20, 75, "C_HELP", "SINGLE");
+  openWindow(ctx, 12, 3, 20, 75, ColourSlot::kHelp, FrameStyle::kSingle);
   con.writeText(13, 5, kBoardHeading);
-  con.box(14, 4, 14, 74, kSingleFrame);
+  con.box(14, 4, 14, 74, FrameStyle::kSingle);
   for (int i = 0; i < static_cast<int>(kWinnersBoard.size()); ++i)
     con.writeText(15 + i, 5, ctx.state.text(kWinnersBoard[i]));
 }
@@ -65,7 +65,7 @@ void drawMainScreen(Context& ctx) {
 
 void mainMenuPass(Context& ctx) {
   drawMainScreen(ctx);
-  useColour(ctx, "C_1BOX");
+  useColour(ctx, ColourSlot::kBox1);
   const Binding choice = bindState(ctx.state, "CHOICE");
   const int chosen = choosePrompt(ctx, choice);
   if (ctx.con.lastKey() == keys::kEsc) {
@@ -84,7 +84,7 @@ void exitQuestion(Context& ctx) {
   prepareLowerBackground(ctx);
   drawHelpExitHints(ctx);
   std::string sure = "N";
-  openWindow(ctx, 10, 10, 12, 69, "C_4BOX", "SINGLE");
+  openWindow(ctx, 10, 10, 12, 69, ColourSlot::kBox4, FrameStyle::kSingle);
   con.writeText(11, 12, kExitQuestion);
   addField(ctx, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
   runFields(ctx);
@@ -98,7 +98,7 @@ void exitSequence(Context& ctx) {
   Console& con = ctx.con;
   prepareScreenBackground(ctx);
   con.setCursor(true);
-  useColour(ctx, "C_NORMAL");
+  useColour(ctx, ColourSlot::kNormal);
   con.clearScreen();
   con.present();
   con.quit(0);

@@ -7,7 +7,7 @@
 
 #include "screens/number_defaults_form.h"
 #include "state/settings_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
@@ -33,7 +33,7 @@ void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& l
   con.tone(500, 5);
   ColourKeeper colour(con);
   ScreenKeeper screen(con);
-  openWindow(ctx, 5, 48, 11, right, "C_HELP", "SINGLE");
+  openWindow(ctx, 5, 48, 11, right, ColourSlot::kHelp, FrameStyle::kSingle);
   con.writeText(6, 50, lines[0]);
   con.writeText(7, 50, lines[1]);
   con.writeText(8, 50, lines[2]);
@@ -45,18 +45,18 @@ void explainRefusal(Context& ctx, int right, const std::array<const char*, 4>& l
 void drawForm(Context& ctx) {
   Console& con = ctx.con;
   drawEditorHints(ctx);
-  openWindow(ctx, 1, 1, 20, 76, "C_4BOX", "DOUBLE");
-  useColour(ctx, "C_ASSIST2");
+  openWindow(ctx, 1, 1, 20, 76, ColourSlot::kBox4, FrameStyle::kDouble);
+  useColour(ctx, ColourSlot::kAssist2);
   con.writeText(24, 2, "<F7> ");
-  useColour(ctx, "C_ASSIST");
+  useColour(ctx, ColourSlot::kAssist);
   con.writeText(24, 7, "-SAVE CHANGES AND EXIT");
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   con.writeText(2, 2, "                # OF     A-RANGE    B-RANGE   TIME                   ");
   con.writeText(3, 2, "              PROBLEMS   FROM/TO    FROM/TO   MIN.    PRIZE          ");
   con.writeText(4, 2, " " + std::string(69, '~'));
-  useColour(ctx, "C_6BOX");
+  useColour(ctx, ColourSlot::kBox6);
   for (const Title& title : kActivityTitles) con.writeText(title.row, 2, title.text);
-  useColour(ctx, "C_4BOX");
+  useColour(ctx, ColourSlot::kBox4);
   for (const Title& title : kActivityTitles)
     for (int i = 0; i < 4; ++i) con.writeText(title.row + 1 + i, 2, kOperationLabels[i]);
 }
@@ -126,7 +126,7 @@ void editNumberDefaults(Context& ctx, std::source_location from) {
     runFields(ctx);
   }
   if (ctx.con.lastKey() == keys::kEsc) return;
-  savevars(ctx, "SYS.CFG", "SV*");
+  saveSettings(ctx, kSettingsFileName, kSavedSettingsPattern);
 }
 
 }  // namespace qz

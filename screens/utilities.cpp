@@ -10,7 +10,7 @@
 #include "console/files.h"
 #include "screens/number_defaults.h"
 #include "state/print_file.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
 #include "toolkit/menu.h"
@@ -52,7 +52,7 @@ void warnUnlessPrinterReady(Context& ctx, std::source_location from = std::sourc
   Console& con = ctx.con;
   ScreenKeeper screen(con);
   ColourKeeper colour(con);
-  openWindow(ctx, 19, 35, 22, 67, "C_ERROR", "DOUBLE");
+  openWindow(ctx, 19, 35, 22, 67, ColourSlot::kError, FrameStyle::kDouble);
   con.tone(200, 2);
   con.tone(500, 5);
   con.tone(200, 2);
@@ -67,7 +67,7 @@ void printingDialog(Context& ctx, const std::string& manual) {
   con.modes().confirm = false;
   ScreenKeeper screen(con);
   drawHelpExitHints(ctx);
-  openWindow(ctx, 12, 25, 16, 67, "C_NORMAL", "SINGLE");
+  openWindow(ctx, 12, 25, 16, 67, ColourSlot::kNormal, FrameStyle::kSingle);
   ctx.state.setText("PRTMAN", "N");
   con.writeText(15, 27, "WOULD YOU LIKE TO PRINT THE MANUAL? [ ]");
   addField(ctx, 15, 64, bindState(ctx.state, "PRTMAN"), "@A!");
@@ -77,7 +77,7 @@ void printingDialog(Context& ctx, const std::string& manual) {
     warnUnlessPrinterReady(ctx);
     printFile(ctx, ctx.printer, manual);
   }
-  useColour(ctx, "C_HELP");
+  useColour(ctx, ColourSlot::kHelp);
   con.modes().confirm = true;
 }
 
@@ -87,7 +87,7 @@ void printingDialog(Context& ctx, const std::string& manual) {
 void usageAndSupport(Context& ctx) {
   Console& con = ctx.con;
   prepareScreenBackground(ctx);
-  openWindow(ctx, 3, 9, 21, 70, "C_HELP", "DOUBLE");
+  openWindow(ctx, 3, 9, 21, 70, ColourSlot::kHelp, FrameStyle::kDouble);
   if (ctx.state.text("SV_PRINT") == "Y") {
     if (std::optional<std::string> manual = findFileNoCase(ctx.files, "manual.doc")) printingDialog(ctx, *manual);
   }
@@ -100,7 +100,7 @@ void usageAndSupport(Context& ctx) {
 int chooseUtility(Context& ctx) {
   drawMenuHints(ctx);
   prepareBackgroundRows(ctx, 11, 21, 21);
-  openWindow(ctx, 11, 21, 14, 58, "C_2BOX", "DOUBLE");
+  openWindow(ctx, 11, 21, 14, 58, ColourSlot::kBox2, FrameStyle::kDouble);
   addPrompt(ctx, 12, 23, " A - APPLICATION USAGE/SUPPORT    ");
   addPrompt(ctx, 13, 23, " B - MODIFY NUMBER DEFAULTS       ");
   if (!ctx.state.has("MCHOICE")) ctx.state.setNumber("MCHOICE", 0);

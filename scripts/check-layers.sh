@@ -28,7 +28,7 @@ allowed[fuzz]="console state report"
 for layer in "${core[@]}" report; do allowed[tests/$layer]="${allowed[$layer]} support"; done
 allowed[tests/machine]="${core[*]} report machine support"
 allowed[tests/e2e]="${core[*]} report machine support pty"
-allowed[tests/support]="console state toolkit machine support"
+allowed[tests/support]="${core[*]} machine support"
 allowed[tests/pty]="console support pty"
 allowed[tests/web]="support pty"
 # The folders a project header's path starts with; any other first folder is a system one.

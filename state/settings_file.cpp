@@ -168,7 +168,7 @@ void applySettings(ProgramState& state, const std::vector<SettingsRecord>& recor
   for (const SettingsRecord& r : records) state.set(r.name, conformToCatalogue(r.name, r.value));
 }
 
-void savevars(Context& ctx, std::string_view fileName, std::string_view pattern, std::source_location from) {
+void saveSettings(Context& ctx, std::string_view fileName, std::string_view pattern, std::source_location from) {
   ProcGuard proc(ctx.calls, "SAVEVARS", from);
   const std::string image = encodeSettings(ctx.state, pattern);
   int error = 0;
@@ -177,7 +177,7 @@ void savevars(Context& ctx, std::string_view fileName, std::string_view pattern,
       [&] { return fileFailure(FailureKind::kCreate, 2006, "Create error", fileName, error); });
 }
 
-void loadvars(Context& ctx, std::string_view fileName, std::source_location from) {
+void loadSettings(Context& ctx, std::string_view fileName, std::source_location from) {
   ProcGuard proc(ctx.calls, "LOADVARS", from);
   std::string image;
   int error = 0;

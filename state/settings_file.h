@@ -11,16 +11,20 @@
 
 namespace qz {
 
+// The settings file in the working directory, and the names of the values saved in it.
+inline constexpr std::string_view kSettingsFileName = "SYS.CFG";
+inline constexpr std::string_view kSavedSettingsPattern = "SV*";
+
 // SAVEVARS: writes every value of the state whose name matches the pattern ("?" one
 // character, "*" the rest) to the file, names in ascending order. Failures go to the
 // failure handler (BASE/2006 "Create error").
-void savevars(Context& ctx, std::string_view fileName, std::string_view pattern,
-              std::source_location from = std::source_location::current());
+void saveSettings(Context& ctx, std::string_view fileName, std::string_view pattern,
+                  std::source_location from = std::source_location::current());
 
 // LOADVARS: puts every value stored in the file into the state under its name.
 // Failures go to the failure handler (BASE/2005 "Open error").
-void loadvars(Context& ctx, std::string_view fileName,
-              std::source_location from = std::source_location::current());
+void loadSettings(Context& ctx, std::string_view fileName,
+                  std::source_location from = std::source_location::current());
 
 // --- the byte image, without any file ---------------------------------------
 

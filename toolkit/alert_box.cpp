@@ -71,7 +71,7 @@ struct AlertLayout {
 
 void drawMessage(Console& console, const AlertLayout& box) {
   console.clearArea(box.top, box.left, box.bottom, box.right);
-  console.box(box.top, box.left, box.bottom, box.right, kSingleFrame);
+  console.box(box.top, box.left, box.bottom, box.right, FrameStyle::kSingle);
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
     const std::string& line = box.lines[i];
     console.writeText(box.top + 1 + static_cast<int>(i), box.centred(static_cast<int>(line.size())), line);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include "console/binding.h"
@@ -19,9 +18,9 @@ using Validity = std::function<bool()>;
 void addField(Context& ctx, int row, int col, Binding variable, std::string picture = {}, Validity valid = {});
 
 // Runs field entry over GETLIST; the last key tells how it ended (27 after Esc). Hot keys
-// receive the innermost procedure of the call chain and the line of this call. The caller
+// receive the innermost procedure of the call chain and the field's variable. The caller
 // empties GETLIST afterwards with clearFields.
-void runFields(Context& ctx, std::source_location from = std::source_location::current());
+void runFields(Context& ctx);
 
 // Empties GETLIST.
 void clearFields(Context& ctx);

@@ -2,7 +2,6 @@
 // The menu of prompts: prompts placed on the screen, one chosen by arrows or first letter.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -16,7 +15,7 @@ void addPrompt(Context& ctx, int row, int col, std::string_view text);
 
 // Runs the menu over the pending prompts (which it empties); stores the chosen number
 // in the variable and returns it, 0 after Esc. Hot keys receive the innermost procedure
-// of the chain, the line of this call and the variable's name.
-int choosePrompt(Context& ctx, const Binding& variable, std::source_location from = std::source_location::current());
+// of the chain and the variable's name.
+int choosePrompt(Context& ctx, const Binding& variable);
 
 }  // namespace qz

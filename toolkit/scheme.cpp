@@ -2,6 +2,7 @@
 // Colour schemes by display type, the first part of SETUP, and the screen background.
 #include "toolkit/scheme.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,39 +10,46 @@ namespace qz {
 namespace {
 
 struct SchemeEntry {
+  ColourSlot slot;
   const char* field;
   const char* colour;
   const char* mono;
 };
 
 constexpr std::array<SchemeEntry, 11> kScheme = {{
-    {"C_NORMAL", "W+/B,GR+/BG", "N/W+,W/N"},
-    {"C_1BOX", "W+/R,GR+/W", "N/W+,W/N"},
-    {"C_2BOX", "W+/G,GR+/W", "N/W+,W/N"},
-    {"C_3BOX", "W+/RB,GR+/BG", "N/W+,W/N"},
-    {"C_4BOX", "W+/BG,W+/R", "N/W,W+/N"},
-    {"C_5BOX", "W+/GR,W+/BG", "N/W+,W/N"},
-    {"C_6BOX", "GR+/BG", "N/W"},
-    {"C_ERROR", "W+/R,GR+/G", "W+/N,N/W+"},
-    {"C_HELP", "GR+/RB,W+/R", "N/W+,W/N"},
-    {"C_ASSIST", "B/W", "N/W"},
-    {"C_ASSIST2", "GR+/W", "N/W+"},
+    {ColourSlot::kNormal, "C_NORMAL", "W+/B,GR+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox1, "C_1BOX", "W+/R,GR+/W", "N/W+,W/N"},
+    {ColourSlot::kBox2, "C_2BOX", "W+/G,GR+/W", "N/W+,W/N"},
+    {ColourSlot::kBox3, "C_3BOX", "W+/RB,GR+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox4, "C_4BOX", "W+/BG,W+/R", "N/W,W+/N"},
+    {ColourSlot::kBox5, "C_5BOX", "W+/GR,W+/BG", "N/W+,W/N"},
+    {ColourSlot::kBox6, "C_6BOX", "GR+/BG", "N/W"},
+    {ColourSlot::kError, "C_ERROR", "W+/R,GR+/G", "W+/N,N/W+"},
+    {ColourSlot::kHelp, "C_HELP", "GR+/RB,W+/R", "N/W+,W/N"},
+    {ColourSlot::kAssist, "C_ASSIST", "B/W", "N/W"},
+    {ColourSlot::kAssist2, "C_ASSIST2", "GR+/W", "N/W+"},
 }};
 
 // Nine shade characters: as a frame it covers border and inside alike.
 const std::string kShadeFrame(9, '\xB1');
 
+// The name of a colour field in the program state ("C_4BOX" for kBox4).
+const char* colourFieldName(ColourSlot slot) {
+  return std::find_if(kScheme.begin(), kScheme.end(), [slot](const SchemeEntry& e) { return e.slot == slot; })->field;
+}
+
 }  // namespace
+
+std::string slotColours(const ProgramState& state, ColourSlot slot) { return state.text(colourFieldName(slot)); }
 
 bool colourSet(const ProgramState& state) { return state.text("SV_MONO") == "N"; }
 
 void assignScheme(ProgramState& state, bool colour, bool firstRunSet) {
   for (const SchemeEntry& entry : kScheme) state.setText(entry.field, colour ? entry.colour : entry.mono);
-  if (!colour && firstRunSet) state.setText("C_5BOX", "N/W+");
-  state.setText("FRAME", kShadeFrame);
+  if (!colour && firstRunSet) state.setText(colourFieldName(ColourSlot::kBox5), "N/W+");
 }
 
-std::string useColour(Context& ctx, std::string_view field) { return ctx.con.setColour(ctx.state.text(field)); }
+void useColour(Context& ctx, ColourSlot slot) { ctx.con.setColour(slotColours(ctx.state, slot)); }
 
 void setupScheme(Context& ctx) {
   ConsoleModes& modes = ctx.con.modes();
@@ -49,17 +57,16 @@ void setupScheme(Context& ctx) {
   modes.menuWrap = true;
   assignScheme(ctx.state, colourSet(ctx.state));
   prepareScreenBackground(ctx);
-  ctx.state.setNumber("WSTEP", 1);
   ctx.con.setCursor(false);
-  useColour(ctx, "C_HELP");
+  useColour(ctx, ColourSlot::kHelp);
 }
 
 void prepareBackgroundRows(Context& ctx, int top, int colourBottom, int monoBottom) {
-  useColour(ctx, "C_NORMAL");
+  useColour(ctx, ColourSlot::kNormal);
   if (colourSet(ctx.state))
     ctx.con.clearArea(top, 0, colourBottom, kLastCol);
   else
-    ctx.con.box(top, 0, monoBottom, kLastCol, ctx.state.text("FRAME"));
+    ctx.con.box(top, 0, monoBottom, kLastCol, kShadeFrame);
 }
 
 void prepareScreenBackground(Context& ctx) { prepareBackgroundRows(ctx, 0, kLastRow, kLastRow); }

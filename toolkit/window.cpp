@@ -27,7 +27,7 @@ void layShadow(Console& con, const Rect& r) {
   recolourByCodes(con, recolourCodes(r.top + 2, r.right + 2, r.bottom - r.top + 1, 2, kShadowAttr));
 }
 
-void drawFrame(Console& con, const Rect& r, int frame) {
+void drawFrame(Console& con, const Rect& r, FrameStyle frame) {
   con.clearArea(r.top, r.left, r.bottom, r.right);
   con.box(r.top, r.left, r.bottom, r.right, frame);
 }
@@ -41,10 +41,9 @@ void recolourByCodes(Console& con, std::string_view codes) {
 }
 
 void window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
-            std::string_view lineType) {
+            FrameStyle frame) {
   Console& con = ctx.con;
   std::string holdColour = con.setColour(colours);
-  int frame = lineType == "DOUBLE" ? kDoubleFrame : kSingleFrame;
   Rect cur{(top + bottom) / 2, (left + right) / 2, (top + bottom) / 2, (left + right) / 2};
   const int passes = std::max({cur.top - top, bottom - cur.bottom, cur.left - left, right - cur.right});
   for (int pass = 1; pass <= passes; ++pass) {
@@ -63,10 +62,9 @@ void window(Context& ctx, int top, int left, int bottom, int right, std::string_
   con.moveTo(top + 1, left + 1);
 }
 
-void openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
-                std::string_view lineType) {
-  useColour(ctx, colourField);
-  window(ctx, top, left, bottom, right, ctx.state.text(colourField), lineType);
+void openWindow(Context& ctx, int top, int left, int bottom, int right, ColourSlot slot, FrameStyle frame) {
+  useColour(ctx, slot);
+  window(ctx, top, left, bottom, right, slotColours(ctx.state, slot), frame);
 }
 
 }  // namespace qz

@@ -6,20 +6,19 @@
 #include <string_view>
 
 #include "state/context.h"
+#include "toolkit/scheme.h"
 
 namespace qz {
 
 // Opens a window: grows a frame from the centre to the rectangle, laying a shadow at
-// each pass; ends with the rectangle blank in the window colour, framed ("DOUBLE" or
-// single), shadowed, the colour setting as before and the output position inside the
+// each pass; ends with the rectangle blank in the window colour, framed, shadowed, the colour setting as before and the output position inside the
 // top-left corner.
 void window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
-            std::string_view lineType);
+            FrameStyle frame);
 
-// Makes a colour field (e.g. "C_2BOX") the colour setting and opens a window in it, so
-// that the text written into the window next has the window's colours.
-void openWindow(Context& ctx, int top, int left, int bottom, int right, std::string_view colourField,
-                std::string_view lineType);
+// Makes a colour field the colour setting and opens a window in it, so that the text
+// written into the window next has the window's colours.
+void openWindow(Context& ctx, int top, int left, int bottom, int right, ColourSlot slot, FrameStyle frame);
 
 // CFILL: recolours a rectangle given as five codes: row+1, column+1, rows, columns, attribute.
 void recolourByCodes(Console& con, std::string_view codes);

@@ -82,23 +82,23 @@ TEST(ConsoleDrawing, TextNumbersAndOutputPosition) {
 
 TEST(ConsoleDrawing, FramedBoxes) {
   test::TestRig rig;
-  rig.con.box(2, 3, 4, 7, kSingleFrame);
+  rig.con.box(2, 3, 4, 7, FrameStyle::kSingle);
   EXPECT_EQ(test::rowText(rig.con, 2, 3, 7), "┌───┐");
   EXPECT_EQ(test::rowText(rig.con, 3, 3, 7), "│   │");
   EXPECT_EQ(test::rowText(rig.con, 4, 3, 7), "└───┘");
   EXPECT_EQ(rig.con.row(), 3);
   EXPECT_EQ(rig.con.col(), 4);
 
-  rig.con.box(6, 0, 8, 2, kDoubleFrame);
+  rig.con.box(6, 0, 8, 2, FrameStyle::kDouble);
   EXPECT_EQ(test::rowText(rig.con, 6, 0, 2), "╔═╗");
   EXPECT_EQ(test::rowText(rig.con, 8, 0, 2), "╚═╝");
 
   // A one-row box is a rule of the top character with no corners; reversed edges swap.
-  rig.con.box(10, 9, 10, 5, kDoubleFrame);
+  rig.con.box(10, 9, 10, 5, FrameStyle::kDouble);
   EXPECT_EQ(test::rowText(rig.con, 10, 4, 10), " ═════ ");
 
-  // Any frame number but 2 is single.
-  rig.con.box(12, 0, 13, 1, 7);
+  // Any style value but double is single.
+  rig.con.box(12, 0, 13, 1, static_cast<FrameStyle>(7));
   EXPECT_EQ(test::rowText(rig.con, 12, 0, 1), "┌┐");
 
   // Nine characters fill the inside; eight leave it untouched.

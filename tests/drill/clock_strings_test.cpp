@@ -2,6 +2,7 @@
 // ETIME, SECS_GO, STIME, STRZ and MODULUS: the cases of each routine.
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "drill/clock_strings.h"
 
 namespace qz {
@@ -14,7 +15,7 @@ TEST(ClockStrings, StimeWrapsEachField) {
   };
   for (Case c : {Case{0, "00:00:00"}, {86399, "23:59:59"}, {86400, "00:00:00"}, {3661.7, "01:01:01"},
                  {-1, "23:59:59"}, {-3600, "23:00:00"}, {90061, "01:01:01"}, {45296.5, "12:34:56"}})
-    EXPECT_EQ(wrappedClock(c.seconds), c.clock) << c.seconds;
+    EXPECT_EQ(clockString(c.seconds), c.clock) << c.seconds;
 }
 
 TEST(ClockStrings, SecsGoReadsFixedPositions) {

@@ -33,6 +33,7 @@ const std::string kNoneYet = "NONE YET       ";
 struct Drill : ::testing::Test {
   test::TempWorkDir dir{"qz-game"};  // a won game's SYS.CFG goes nowhere else
   test::TestRig rig;
+  ActivityParameters params;
   double started = 0;  // the clock when the preamble's key was pressed
 
   void SetUp() override {
@@ -44,16 +45,18 @@ struct Drill : ::testing::Test {
   }
   void activity(int echoice, int choice, const std::string& sign, int aFrom, int aTo, int bFrom, int bTo) {
     rig.state.setNumber("ECHOICE", echoice);
-    test::setActivityRanges(rig.state, choice, sign, aFrom, aTo, bFrom, bTo);
+    params = test::activityRanges(operationOf(choice), aFrom, aTo, bFrom, bTo);
+    params.sign = sign;
+    params.prizeGame = echoice == 3;
   }
 
   // A prize game of addition.
   void prize(int tprob, int tmin) {
     activity(3, 1, "+", 1, 9, 1, 9);
-    rig.state.setNumber("TPROB", tprob);
-    rig.state.setNumber("TMIN", tmin);
-    rig.state.setText("TPRIZ", "EXTRA HOUR OF TV    ");
-    rig.state.setText("TFUNC", "ADDITION");
+    params.problems = tprob;
+    params.minutes = tmin;
+    params.prize = "EXTRA HOUR OF TV    ";
+    params.category = "ADDITION";
   }
 
   // The preamble's key, which starts the clock; returned by a script step.
@@ -109,9 +112,9 @@ struct Drill : ::testing::Test {
 
 TEST_F(Drill, PreambleShowsThePrizeAndTheConditionsAndItsKeyStartsTheClock) {
   prize(10, 5);
-  rig.state.setNumber("TATO", 12);
-  rig.state.setNumber("TBFROM", 10);
-  rig.state.setNumber("TBTO", 99);
+  params.aTo = 12;
+  params.bFrom = 10;
+  params.bTo = 99;
   rig.terminal.then([this] {
     EXPECT_EQ(rowText(rig.con, 13, 12, 64), "PRIZE YOU WILL BE COMPETING FOR: EXTRA HOUR OF TV    ");
     EXPECT_EQ(rowText(rig.con, 15, 12, 42), "NUMBER OF MINUTES TO FINISH: 5 ");
@@ -130,7 +133,7 @@ TEST_F(Drill, PreambleShowsThePrizeAndTheConditionsAndItsKeyStartsTheClock) {
     EXPECT_EQ(timeBox(), "PROBLEM #: 1 |TIME: 00:00");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -183,7 +186,7 @@ TEST_F(Drill, StatusRefreshGrowsTheBarsSoundsTheAlarmOnceAndPointsTheArrow) {
     EXPECT_EQ(rowText(rig.con, 8, 35, 39), "═╩═╩═");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   ASSERT_EQ(rig.speaker.tones.size(), 3u);
   const double tick = kTickSeconds;
@@ -208,7 +211,7 @@ TEST_F(Drill, ElapsedTimeIsMeasuredAcrossMidnight) {
     EXPECT_EQ(rowText(rig.con, 17, 22, 44), "YOU LOST BY 30 SECONDS.");
     return ' ';
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
 }
@@ -228,7 +231,7 @@ TEST_F(Drill, NoMinutesSoundsTheAlarmAtTheFirstRefreshAndKeepsTheTimeBarEmpty) {
     EXPECT_EQ(rig.speaker.tones.size(), 3u);
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -241,7 +244,7 @@ TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
     EXPECT_EQ(barCells(3), 0);
     return type("ZOE");
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "ZOE               ADDITION      0          5    1- 9/ 1- 9    00:00");
   EXPECT_TRUE(fs::exists("SYS.CFG"));
@@ -254,8 +257,8 @@ TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
   };
   for (Case c : {Case{-5, -2, 0, 0}, Case{1e-12, 0.001, 40, 40}}) {
     prize(0, 0);
-    rig.state.setNumber("TMIN", c.tmin);
-    rig.state.setNumber("TPROB", c.tprob);
+    params.minutes = c.tmin;
+    params.problems = c.tprob;
     begin();
     rig.terminal.then([this] {
       at(60);
@@ -267,7 +270,7 @@ TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    playDrillGame(rig.ctx, activityParameters(rig.state));
+    playDrillGame(rig.ctx, params);
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -286,7 +289,7 @@ TEST_F(Drill, ResultFollowsTheRefreshAfterTheLastRightAnswer) {
     EXPECT_EQ(rowText(rig.con, 17, 25, 54), "YOU WIN A EXTRA HOUR OF TV    ");
     return type("MAX");
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "MAX               ADDITION      3          5    1- 9/ 1- 9    01:00");
   EXPECT_EQ(rig.state.text("SV_NAME2"), kNoneYet);
@@ -308,7 +311,7 @@ TEST_F(Drill, PrizeProblemIsRepeatedUntilAnsweredRightAndNeverRevealed) {
       return i < 4 ? typeWrong() : typeRight();
     });
   rig.terminal.then([this] { return type("AL"); });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -362,7 +365,7 @@ TEST_F(Drill, UnlimitedGameGivesThreeAttemptsThenRevealsAndRestoresTheScreen) {
         EXPECT_EQ(rig.con.cell(row, col), before.at(row, col)) << row << "," << col;
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(rig.speaker.tones.empty());
 }
@@ -395,7 +398,7 @@ TEST_F(Drill, AnswersAreReadAsNumbers) {
       return keys::kEsc;
     });
     rig.con.clearScreen();
-    playDrillGame(rig.ctx, activityParameters(rig.state));
+    playDrillGame(rig.ctx, params);
     EXPECT_TRUE(rig.terminal.finished());
   }
 }
@@ -412,7 +415,7 @@ TEST_F(Drill, DivisionShowsTheDividendFirstAndTheAnswerFieldAfterTwoBlanks) {
     EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
 }
 
@@ -423,7 +426,7 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
   rig.terminal.then([this] { return type("77"); });  // wrong; Esc comes at the next attempt
   rig.terminal.key(keys::kEsc);
   std::string colourBefore = rig.con.colour();
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
   EXPECT_FALSE(fs::exists("SYS.CFG"));
@@ -451,7 +454,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
   for (int i = 0; i < 3; ++i) rig.terminal.then([this] { return typeWrong(); });
   rig.terminal.key(' ');
   rig.terminal.after(95, keys::kEsc);
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
 
   // Prize, won across midnight with a name that needs quoting.
   prize(2, 5);
@@ -464,7 +467,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     return typeRight();
   });
   rig.terminal.then([this] { return type("Jo \"J\", O'Neil"); });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
 
   // Prize, lost: no minutes allowed and three seconds taken.
   prize(1, 0);
@@ -476,7 +479,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     return typeRight();
   });
   rig.terminal.key(' ');
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
 
   // Prize, left with Esc after one problem.
   prize(3, 5);
@@ -486,7 +489,7 @@ TEST_F(Drill, EveryEndingOfAGameAddsItsLineToTheRecord) {
     at(40);
     return keys::kEsc;
   });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   ASSERT_TRUE(rig.terminal.finished());
 
   const std::string bytes = fileBytes(dir.path() / "HISTORY.CSV");
@@ -532,7 +535,7 @@ TEST_F(Drill, EveryPrizeAnswerIsTimedAndNoneIsRevealed) {
       return i < 4 ? typeWrong() : typeRight();
     });
   rig.terminal.then([this] { return type("AL"); });
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   ASSERT_TRUE(rig.terminal.finished());
 
   const GameHistory history = decodeHistory(fileBytes(dir.path() / "HISTORY.CSV"));
@@ -560,7 +563,7 @@ TEST_F(Drill, GameEndsAsEverWhenTheRecordCannotBeWritten) {
   fs::create_directory(dir.path() / "HISTORY.CSV");
   rig.terminal.then([this] { return typeRight(); });
   rig.terminal.key(keys::kEsc);
-  playDrillGame(rig.ctx, activityParameters(rig.state));
+  playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(fs::is_directory(dir.path() / "HISTORY.CSV"));  // and no alert asked for a key
 }

@@ -58,6 +58,7 @@ TEST(WinnerLine, NumbersTooWideKeepTheirLastDigitsAndTheLineItsLength) {
 struct GameOver : ::testing::Test {
   test::TempWorkDir dir{"qz-gameover"};
   test::TestRig rig;
+  ActivityParameters params;
 
   void SetUp() override {
     ProgramState& s = rig.state;
@@ -66,21 +67,19 @@ struct GameOver : ::testing::Test {
     rig.con.modes().confirm = true;
     for (int i = 1; i <= 5; ++i) s.setText("SV_NAME" + std::to_string(i), kNoneYet);
     s.setNumber("SV_ADDPROB", 10);
-    s.setText("TFUNC", "ADDITION");
-    s.setText("TPRIZ", "EXTRA HOUR OF TV    ");
-    s.setNumber("TPROB", 10);
-    s.setNumber("TMIN", 5);
-    s.setNumber("TAFROM", 1);
-    s.setNumber("TATO", 12);
-    s.setNumber("TBFROM", 0);
-    s.setNumber("TBTO", 9);
+    params = test::activityRanges(Operation::kAddition, 1, 12, 0, 9);
+    params.prizeGame = true;
+    params.category = "ADDITION";
+    params.prize = "EXTRA HOUR OF TV    ";
+    params.problems = 10;
+    params.minutes = 5;
   }
   std::string board(int i) const { return rig.state.text("SV_NAME" + std::to_string(i)); }
 
   // Plays a win: the name is typed and ended with Enter.
   void win(const std::string& nowTime, const std::string& name) {
     rig.terminal.keys(name).key(keys::kEnter);
-    gameover(rig.ctx, activityParameters(rig.state), nowTime);
+    judgePrizeGame(rig.ctx, params, nowTime);
     EXPECT_TRUE(rig.terminal.finished());
   }
 
@@ -122,7 +121,7 @@ TEST_F(GameOver, WinWithinTheMinutesAndLossMessages) {
     SCOPED_TRACE(std::string(c.elapsed) + " against " + std::to_string(static_cast<int>(c.tmin)));
     fs::remove("SYS.CFG");
     for (int i = 1; i <= 5; ++i) rig.state.setText("SV_NAME" + std::to_string(i), kNoneYet);
-    rig.state.setNumber("TMIN", c.tmin);
+    params.minutes = c.tmin;
     if (c.won) {
       win(c.elapsed, "KIM");
       EXPECT_EQ(board(1).substr(0, 4), "KIM ");
@@ -130,7 +129,7 @@ TEST_F(GameOver, WinWithinTheMinutesAndLossMessages) {
       EXPECT_TRUE(fs::exists("SYS.CFG"));
     } else {
       rig.terminal.key(keys::kEsc);  // any key ends the pause, Esc included
-      gameover(rig.ctx, activityParameters(rig.state), c.elapsed);
+      judgePrizeGame(rig.ctx, params, c.elapsed);
       EXPECT_TRUE(rig.terminal.finished());
       std::string message = c.message;
       EXPECT_EQ(rowText(rig.con, 16, 35, 39), c.sorry);
@@ -173,7 +172,7 @@ TEST_F(GameOver, SixWinsPushTheOldestOffTheBoard) {
 
 TEST_F(GameOver, EscInTheNameFieldStillEntersTheWinWithABlankName) {
   rig.terminal.keys("BOB").key(keys::kEsc);
-  gameover(rig.ctx, activityParameters(rig.state), "00:03:00");
+  judgePrizeGame(rig.ctx, params, "00:03:00");
   EXPECT_EQ(board(1), "                  ADDITION     10          5    1-12/ 0- 9    03:00");
   EXPECT_EQ(board(2), kNoneYet);
   EXPECT_EQ(saved("SV_NAME1"), board(1));
@@ -182,7 +181,7 @@ TEST_F(GameOver, EscInTheNameFieldStillEntersTheWinWithABlankName) {
 TEST_F(GameOver, KeysTypedAheadDoNotReachTheNameField) {
   rig.con.stuffKeys("XYZ;");
   rig.terminal.key(keys::kEnter);
-  gameover(rig.ctx, activityParameters(rig.state), "00:03:00");
+  judgePrizeGame(rig.ctx, params, "00:03:00");
   EXPECT_EQ(board(1).substr(0, 15), std::string(15, ' '));
 }
 

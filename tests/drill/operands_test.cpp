@@ -62,38 +62,28 @@ TEST(Generators, NonFiniteSpansGiveZero) {
   EXPECT_EQ(clockRandom(std::nan(""), 45296.5, kA), 0);
 }
 
-ActivityParameters params(Operation op, double aFrom, double aTo, double bFrom, double bTo) {
-  ActivityParameters p;
-  p.operation = op;
-  p.aFrom = aFrom;
-  p.aTo = aTo;
-  p.bFrom = bFrom;
-  p.bTo = bTo;
-  return p;
-}
-
 TEST(OperandDraw, WorkedExampleShiftsIntoTheRanges) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);  // spans of 10 draw 9 and 8
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kAddition, 1, 10, 11, 20)), (Operands{9, 18, 27}));
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kMultiplication, 0, 9, 0, 9)), (Operands{8, 7, 56}));
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kSubtraction, 0, 9, 0, 9)), (Operands{8, 7, 1}));
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kSubtraction, 0, 9, 10, 19)), (Operands{17, 8, 9}));
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kDivision, 1, 10, 1, 10)), (Operands{72, 8, 9}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kAddition, 1, 10, 11, 20)), (Operands{9, 18, 27}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kMultiplication, 0, 9, 0, 9)), (Operands{8, 7, 56}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kSubtraction, 0, 9, 0, 9)), (Operands{8, 7, 1}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kSubtraction, 0, 9, 10, 19)), (Operands{17, 8, 9}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kDivision, 1, 10, 1, 10)), (Operands{72, 8, 9}));
 }
 
 TEST(OperandDraw, AtAMultipleOfTheScaleEachOperandIsItsLowerBound) {
   test::TestRig rig;
   rig.clock.setTime(1, 0, 0);
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kAddition, 3, 12, 5, 9)), (Operands{3, 5, 8}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kAddition, 3, 12, 5, 9)), (Operands{3, 5, 8}));
 }
 
 TEST(OperandDraw, EqualBoundsAndEmptySpans) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kDivision, 2, 2, 7, 7)), (Operands{14, 7, 2}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kDivision, 2, 2, 7, 7)), (Operands{14, 7, 2}));
   // An upper bound one below its lower bound gives the lower bound - 1.
-  EXPECT_EQ(drawOperands(rig.con, params(Operation::kAddition, 5, 4, 3, 2)), (Operands{4, 2, 6}));
+  EXPECT_EQ(drawOperands(rig.con, test::activityRanges(Operation::kAddition, 5, 4, 3, 2)), (Operands{4, 2, 6}));
 }
 
 // Over many clock readings: subtraction never goes below zero, division always comes out even,
@@ -103,14 +93,14 @@ TEST(OperandDraw, OperationRulesHoldAtEveryReading) {
   rig.clock.setTime(0, 0, 0);
   for (int i = 0; i < 3000; ++i) {
     rig.clock.advance(28.83);
-    Operands sub = drawOperands(rig.con, params(Operation::kSubtraction, 1, 5, 3, 9));
+    Operands sub = drawOperands(rig.con, test::activityRanges(Operation::kSubtraction, 1, 5, 3, 9));
     EXPECT_GE(sub.first, sub.second);
     EXPECT_EQ(sub.answer, sub.first - sub.second);
     EXPECT_GE(sub.answer, 0);
     EXPECT_GE(sub.second, 1);
     EXPECT_LE(sub.first, 9);
 
-    Operands div = drawOperands(rig.con, params(Operation::kDivision, 0, 12, 0, 3));
+    Operands div = drawOperands(rig.con, test::activityRanges(Operation::kDivision, 0, 12, 0, 3));
     EXPECT_NE(div.second, 0);
     EXPECT_GE(div.second, 1);
     EXPECT_LE(div.second, 3);
@@ -124,7 +114,7 @@ TEST(OperandDraw, ZeroDivisorIsDrawnAgainOnceTheClockMoves) {
   test::TestRig rig;
   rig.clock.setTime(1, 0, 0);  // BRANDOMIZ gives 1, the divisor would be 0
   const double before = rig.clock.now;
-  Operands div = drawOperands(rig.con, params(Operation::kDivision, 1, 12, 0, 3));
+  Operands div = drawOperands(rig.con, test::activityRanges(Operation::kDivision, 1, 12, 0, 3));
   EXPECT_GE(div.second, 1);
   EXPECT_GT(rig.clock.now, before);
   EXPECT_LT(rig.clock.now, before + 60);
@@ -135,7 +125,7 @@ TEST(OperandDraw, RangeThatGivesOnlyZeroDivisorsUsesOne) {
   rig.clock.setTime(12, 34, 56.5);
   const double before = rig.clock.now;
   for (auto [from, to] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}) {
-    Operands div = drawOperands(rig.con, params(Operation::kDivision, 1, 10, from, to));
+    Operands div = drawOperands(rig.con, test::activityRanges(Operation::kDivision, 1, 10, from, to));
     EXPECT_EQ(div, (Operands{9, 1, 9})) << from << ".." << to;
   }
   EXPECT_EQ(rig.clock.now, before);
@@ -154,7 +144,7 @@ TEST(OperandDraw, AbsurdRangesEndEveryDrawWithinASecond) {
                          Operation::kDivision})
       for (double seconds : {3600.0, 45296.5, 86399.99}) {
         rig.clock.now = seconds;
-        Operands drawn = drawOperands(rig.con, params(op, r[0], r[1], r[2], r[3]));
+        Operands drawn = drawOperands(rig.con, test::activityRanges(op, r[0], r[1], r[2], r[3]));
         EXPECT_LE(rig.clock.now - seconds, 1.0 + 1e-6) << r[0] << ".." << r[1] << ", " << r[2] << ".." << r[3];
         if (op == Operation::kDivision) {
           EXPECT_NE(drawn.second, 0) << r[2] << ".." << r[3];
@@ -162,14 +152,15 @@ TEST(OperandDraw, AbsurdRangesEndEveryDrawWithinASecond) {
       }
 }
 
-TEST(OperandDraw, ReadsTheActivityParametersOfTheState) {
+TEST(OperandDraw, ReadsTheActivityParametersFromTheSettings) {
   test::TestRig rig;
   rig.clock.setTime(12, 34, 56.5);
   rig.state.setNumber("CHOICE", 4);
-  rig.state.setNumber("TAFROM", 1);
-  rig.state.setNumber("TATO", 10);
-  rig.state.setText("TBFROM", "1");  // a text where a number belongs reads as its number
-  rig.state.setNumber("TBTO", 10);
+  rig.state.setNumber("ECHOICE", 2);  // unlimited problems: the E and F ranges
+  rig.state.setNumber("SV_EDIVFRO", 1);
+  rig.state.setNumber("SV_EDIVTO", 10);
+  rig.state.setText("SV_FDIVFRO", "1");  // a text where a number belongs reads as its number
+  rig.state.setNumber("SV_FDIVTO", 10);
   EXPECT_EQ(drawOperands(rig.con, activityParameters(rig.state)), (Operands{72, 8, 9}));
 }
 

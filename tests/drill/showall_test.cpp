@@ -10,6 +10,7 @@
 #include "console/colour.h"
 #include "console/keys.h"
 #include "drill/showall.h"
+#include "state/catalogue.h"
 #include "support/scripted.h"
 #include "toolkit/scheme.h"
 
@@ -20,14 +21,25 @@ using test::rowText;
 
 struct Listing : ::testing::Test {
   test::TestRig rig;
+  ActivityParameters params;
 
   void SetUp() override {
     rig.state.setText("SV_MONO", "N");
     assignScheme(rig.state, true);
   }
 
+  // The show-all ranges of the operation as its settings hold them (a bound that is no
+  // number reads as 0), and the sign given.
   void ranges(int choice, const std::string& sign, double aFrom, double aTo, double bFrom, double bTo) {
-    test::setActivityRanges(rig.state, choice, sign, aFrom, aTo, bFrom, bTo);
+    const char* code = kOperationCodes[choice - 1];
+    rig.state.setNumber("CHOICE", choice);
+    rig.state.setNumber("ECHOICE", 1);
+    rig.state.setNumber(rangeSettingName('C', code, RangeEnd::kFrom), aFrom);
+    rig.state.setNumber(rangeSettingName('C', code, RangeEnd::kTo), aTo);
+    rig.state.setNumber(rangeSettingName('D', code, RangeEnd::kFrom), bFrom);
+    rig.state.setNumber(rangeSettingName('D', code, RangeEnd::kTo), bTo);
+    params = activityParameters(rig.state);
+    params.sign = sign;
   }
 
   // Answers `count` waits with `key`, recording row 10 (columns 25-49) at each wait.
@@ -38,7 +50,7 @@ struct Listing : ::testing::Test {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    showall(rig.ctx, activityParameters(rig.state));
+    listAllProblems(rig.ctx, params);
     EXPECT_TRUE(rig.terminal.finished()) << "the listing ended before its last problem";
     return shown;
   }
@@ -144,7 +156,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
         shown.push_back(rowText(rig.con, 10, 25, 49));
         return key;
       });
-    EXPECT_NO_THROW(showall(rig.ctx, activityParameters(rig.state)));  // one wait more than scripted throws
+    EXPECT_NO_THROW(listAllProblems(rig.ctx, params));  // one wait more than scripted throws
     EXPECT_TRUE(rig.terminal.finished());
     if (c.first) {
       EXPECT_EQ(shown.at(0), line(c.first));
@@ -155,7 +167,7 @@ TEST_F(Listing, AbsurdBoundsNeverSpinAndEachKeyMovesOn) {
 TEST_F(Listing, EscLeavesAtOnce) {
   ranges(1, "+", 0, 99, 0, 99);
   rig.terminal.key(keys::kEsc);
-  showall(rig.ctx, activityParameters(rig.state));  // a second wait would run out of script and throw
+  listAllProblems(rig.ctx, params);  // a second wait would run out of script and throw
   EXPECT_EQ(rowText(rig.con, 10, 25, 38), "0 + 0 =  0    ");
 }
 
@@ -164,7 +176,7 @@ TEST_F(Listing, EmptyListingsReturnAtOnceAfterTheWindowOpens) {
        std::vector<std::array<int, 5>>{{1, 5, 4, 1, 2}, {1, 1, 2, 3, 2}, {2, 1, 3, 5, 9}, {4, 1, 3, 0, 0}}) {
     ranges(choice, "+", aFrom, aTo, bFrom, bTo);
     rig.con.clearScreen();
-    showall(rig.ctx, activityParameters(rig.state));  // no script: any wait would throw
+    listAllProblems(rig.ctx, params);  // no script: any wait would throw
     EXPECT_EQ(rowText(rig.con, 8, 12, 14), "╔══") << choice;
     EXPECT_EQ(rowText(rig.con, 24, 67, 77), "<Esc> -EXIT") << choice;
   }
@@ -188,7 +200,7 @@ TEST_F(Listing, ProblemInBoxColourAndSmallWindowOpenedAnewForEachProblem) {
     return ' ';
   });
   std::string before = rig.con.colour();
-  showall(rig.ctx, activityParameters(rig.state));
+  listAllProblems(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.con.colour(), before);
 }

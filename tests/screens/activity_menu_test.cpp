@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The activity menu: its screen, the copy of settings into the activity parameters, and
+// The activity menu: its screen, the activity parameters built from the settings, and
 // which activity each choice starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "console/colour.h"
+#include "drill/activity_parameters.h"
 #include "screens/activity_menu.h"
 #include "screens/help.h"
 #include "screens/main_menu.h"
@@ -30,7 +31,7 @@ void giveDistinctSettings(ProgramState& state) {
   }
 }
 
-TEST(ActivityParameters, CopiedByOperationAndActivity) {
+TEST(ActivityParameters, BuiltFromTheSettingsOfTheOperationAndActivity) {
   struct Row {
     int choice, echoice;
     const char *afrom, *ato, *bfrom, *bto;
@@ -53,27 +54,38 @@ TEST(ActivityParameters, CopiedByOperationAndActivity) {
   };
   ProgramState state;
   giveDistinctSettings(state);
-  const Row* lastPrize = nullptr;
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "CHOICE " << row.choice << ", ECHOICE " << row.echoice);
     state.setNumber("CHOICE", row.choice);
     state.setNumber("ECHOICE", row.echoice);
-    copyActivityParameters(state);
-    EXPECT_EQ(state.number("TAFROM"), state.number(row.afrom));
-    EXPECT_EQ(state.number("TATO"), state.number(row.ato));
-    EXPECT_EQ(state.number("TBFROM"), state.number(row.bfrom));
-    EXPECT_EQ(state.number("TBTO"), state.number(row.bto));
-    EXPECT_EQ(state.text("TSIGN"), row.sign);
-    if (row.prob) lastPrize = &row;
-    if (!lastPrize) {
-      for (const char* untouched : {"TPROB", "TMIN", "TPRIZ", "TFUNC"}) EXPECT_FALSE(state.has(untouched));
-      continue;
-    }
-    // The prize parameters are those of the last prize activity, whatever ran since.
-    EXPECT_EQ(state.number("TPROB"), state.number(lastPrize->prob));
-    EXPECT_EQ(state.number("TMIN"), state.number(lastPrize->min));
-    EXPECT_EQ(state.text("TPRIZ"), state.text(lastPrize->priz));
-    EXPECT_EQ(state.text("TFUNC"), lastPrize->func);
+    const ActivityParameters p = activityParameters(state);
+    EXPECT_EQ(p.operation, static_cast<Operation>(row.choice));
+    EXPECT_EQ(p.aFrom, state.number(row.afrom));
+    EXPECT_EQ(p.aTo, state.number(row.ato));
+    EXPECT_EQ(p.bFrom, state.number(row.bfrom));
+    EXPECT_EQ(p.bTo, state.number(row.bto));
+    EXPECT_EQ(p.sign, row.sign);
+    EXPECT_EQ(p.prizeGame, row.prob != nullptr);
+    if (!row.prob) continue;
+    EXPECT_EQ(p.problems, state.number(row.prob));
+    EXPECT_EQ(p.minutes, state.number(row.min));
+    EXPECT_EQ(p.prize, state.text(row.priz));
+    EXPECT_EQ(p.category, row.func);
+  }
+}
+
+TEST(ActivityParameters, ChoicesOutOfRangeCountAsAdditionAndShowAll) {
+  ProgramState state;
+  giveDistinctSettings(state);
+  for (double choice : {0.0, 5.0, -1.0}) {
+    state.setNumber("CHOICE", choice);
+    state.setNumber("ECHOICE", choice);
+    const ActivityParameters p = activityParameters(state);
+    EXPECT_EQ(p.operation, Operation::kAddition) << choice;
+    EXPECT_FALSE(p.prizeGame) << choice;
+    EXPECT_EQ(p.aFrom, state.number("SV_CADDFRO")) << choice;
+    EXPECT_EQ(p.bTo, state.number("SV_DADDTO")) << choice;
+    EXPECT_EQ(p.sign, "+") << choice;
   }
 }
 
@@ -154,19 +166,15 @@ TEST_F(ActivityMenu, MonochromeShadesTheLowerScreenUnderTheBar) {
   run();
 }
 
-TEST_F(ActivityMenu, EscChangesNoParameterAndLeavesEchoiceZero) {
+TEST_F(ActivityMenu, EscStartsNothingAndLeavesEchoiceZero) {
   startOn("N");
   rig.state.setNumber("ECHOICE", 2);
-  rig.state.setNumber("TAFROM", -1);
-  rig.state.setText("TSIGN", "?");
   rig.terminal.then([&] {
     EXPECT_EQ(rig.con.cell(15, 26).attr, attr("GR+/W")) << "opens on the activity chosen last";
     return keys::kEsc;
   });
   run();
   EXPECT_EQ(rig.state.number("ECHOICE"), 0);
-  EXPECT_EQ(rig.state.number("TAFROM"), -1);
-  EXPECT_EQ(rig.state.text("TSIGN"), "?");
   EXPECT_TRUE(running.empty());
 }
 
@@ -193,8 +201,9 @@ TEST_F(ActivityMenu, EachChoiceStartsItsActivityWithTheParametersInPlace) {
     run();
     EXPECT_TRUE(ran(c.procedure)) << c.procedure;
     EXPECT_EQ(rig.state.number("ECHOICE"), c.echoice);
-    EXPECT_EQ(rig.state.number("TAFROM"), rig.state.number(c.tafrom));
-    EXPECT_EQ(rig.state.text("TSIGN"), "x");
+    const ActivityParameters params = activityParameters(rig.state);
+    EXPECT_EQ(params.aFrom, rig.state.number(c.tafrom));
+    EXPECT_EQ(params.sign, "x");
   }
 }
 

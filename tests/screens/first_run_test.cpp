@@ -8,7 +8,7 @@
 
 #include "console/colour.h"
 #include "screens/first_run.h"
-#include "screens/quizl.h"
+#include "screens/program.h"
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "support/scripted.h"
@@ -41,7 +41,7 @@ class FirstRun : public ::testing::Test {
   // The settings as the written file holds them, loaded into a fresh state.
   ProgramState savedSettings() {
     test::TestRig fresh;
-    loadvars(fresh.ctx, "SYS.CFG");
+    loadSettings(fresh.ctx, "SYS.CFG");
     return fresh.state;
   }
 
@@ -214,7 +214,7 @@ class StartUp : public FirstRun {
   // Runs QUIZL to its end; the exit status.
   int runQuizl() {
     try {
-      quizl(rig.ctx);
+      runMainProcedure(rig.ctx);
     } catch (const ProgramExit& exit) {
       errorText = exit.errorText;
       return exit.status;
@@ -254,7 +254,7 @@ TEST_F(StartUp, StoredMonochromeInAnyLetterCaseWinsOverAColourTerminal) {
     writer.state.setText("SV_MONO", "Y");
     writer.state.setText("SV_PRINT", "N");
     writer.state.setText("SV_NAME3", "CARL");
-    savevars(writer.ctx, "sys.cfg", "SV*");
+    saveSettings(writer.ctx, "sys.cfg", "SV*");
   }
   rig.terminal
       .then([&] {

@@ -66,7 +66,7 @@ class Help : public ::testing::Test {
   // Two prompts over a screen with some text on it, in the colours of the main menu.
   int runMenu(const char* procedure, const char* variable) {
     ProcGuard proc(rig.calls, procedure, std::source_location::current());
-    useColour(rig.ctx, "C_1BOX");
+    useColour(rig.ctx, ColourSlot::kBox1);
     rig.con.writeText(0, 0, "underneath");
     addPrompt(rig.ctx, 4, 27, " A - FIRST ");
     addPrompt(rig.ctx, 5, 27, " B - SECOND ");
@@ -159,7 +159,7 @@ TEST_F(Help, FieldKeepsItsHalfTypedTextAndTheClosingKeyIsUsedUp) {
       });
   {
     ProcGuard proc(rig.calls, "MAKERAND", std::source_location::current());
-    useColour(rig.ctx, "C_4BOX");
+    useColour(rig.ctx, ColourSlot::kBox4);
     addField(rig.ctx, 10, 30, bindText("ANSWER", answer));
     runFields(rig.ctx);
     clearFields(rig.ctx);

@@ -59,7 +59,7 @@ struct NumberDefaultsRig : EditorRig {
   // The settings as the file on disk holds them.
   ProgramState savedSettings() {
     TestRig other;
-    loadvars(other.ctx, "SYS.CFG");
+    loadSettings(other.ctx, "SYS.CFG");
     return other.state;
   }
 };

@@ -47,7 +47,7 @@ std::string contents(const fs::path& path) {
     if (::write(started, "s", 1) != 1) _exit(4);
     for (int generation = 0;; generation ^= 1) {
       rig.state = settingsOfGeneration(generation);
-      savevars(rig.ctx, "SYS.CFG", "SV*");
+      saveSettings(rig.ctx, "SYS.CFG", "SV*");
     }
   } catch (...) {
     _exit(3);  // a save failed and asked the alert box
@@ -66,7 +66,7 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
   {
     test::TestRig rig;
     rig.state = settingsOfGeneration(0);
-    savevars(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, "SYS.CFG", "SV*");
   }
   std::mt19937 random(::getpid());
   int midSave = 0;
@@ -90,7 +90,7 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
     const std::string bytes = contents("SYS.CFG");
     ASSERT_TRUE(bytes == images[0] || bytes == images[1]) << "kill " << kill << ": " << bytes.size() << " bytes";
     test::TestRig loaded;
-    loadvars(loaded.ctx, "SYS.CFG");
+    loadSettings(loaded.ctx, "SYS.CFG");
     EXPECT_EQ(loaded.state.values().size(), 67u);
   }
   EXPECT_GT(midSave, 0) << "no kill landed inside a save";

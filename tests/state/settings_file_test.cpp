@@ -281,12 +281,12 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, SaveAndLoadTheDefaults) {
   rig.state = defaultSettings();
   rig.state.setNumber("CHOICE", 2);
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
   EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
 
   test::TestRig fresh;
-  loadvars(fresh.ctx, "SYS.CFG");
+  loadSettings(fresh.ctx, "SYS.CFG");
   EXPECT_EQ(fresh.state.values(), defaultSettings().values());
   EXPECT_EQ(alerts, 0);
 }
@@ -299,24 +299,24 @@ TEST_F(SettingsFile, LoadIsAdditiveAndLoadingTwiceChangesNothing) {
 
   rig.state.setText("SV_MONO", "N");
   rig.state.setNumber("CHOICE", 4);
-  loadvars(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, "SYS.CFG");
   const auto once = rig.state.values();
   EXPECT_EQ(rig.state.text("SV_MONO"), "Y");
   EXPECT_EQ(rig.state.number("SV_EXTRA"), 42);
   EXPECT_EQ(rig.state.number("CHOICE"), 4);
-  loadvars(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, "SYS.CFG");
   EXPECT_EQ(rig.state.values(), once);
 }
 
 TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
   write("sys.cfg", encodeSettings(defaultSettings(), "*"));
-  loadvars(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, "SYS.CFG");
   EXPECT_EQ(rig.state.text("SV_MONO"), "N");
   rig.state.setText("SV_MONO", "Y");
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(entries(), std::vector<std::string>{"sys.cfg"});
   test::TestRig fresh;
-  loadvars(fresh.ctx, "Sys.Cfg");
+  loadSettings(fresh.ctx, "Sys.Cfg");
   EXPECT_EQ(fresh.state.text("SV_MONO"), "Y");
 }
 
@@ -327,7 +327,7 @@ TEST_F(SettingsFile, SaveKeepsThePermissionsOfTheFile) {
   struct stat before {};
   ASSERT_EQ(::stat("SYS.CFG", &before), 0);
   rig.state = defaultSettings();
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(fs::status("SYS.CFG").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   struct stat after {};
@@ -341,7 +341,7 @@ TEST_F(SettingsFile, SaveOntoADirectoryReportsTheCreateErrorAndChangesNothing) {
   fs::create_directory("SYS.CFG");
   rig.state = defaultSettings();
   answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(alerts, 1);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(fs::is_directory("SYS.CFG"));
@@ -381,7 +381,7 @@ TEST_F(SettingsFile, SaveThatRunsOutOfSpaceLeavesTheOldFileAndRetrySaves) {
   FileSizeLimit disk(100);
 
   answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_EQ(alerts, 1);
   EXPECT_EQ(contents("SYS.CFG"), oldBytes);
   EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
@@ -391,7 +391,7 @@ TEST_F(SettingsFile, SaveThatRunsOutOfSpaceLeavesTheOldFileAndRetrySaves) {
     disk.lift();
     return 'R';
   });
-  savevars(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, "SYS.CFG", "SV*");
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
   EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
@@ -415,7 +415,7 @@ SaveEnd saveDefaults(bool unprivileged) {
       return 'D';
     });
     rig.state = defaultSettings();
-    savevars(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, "SYS.CFG", "SV*");
     if (alerts == 0) return static_cast<int>(SaveEnd::kSaved);
     return static_cast<int>(alerts == 1 && createError ? SaveEnd::kCreateError : SaveEnd::kOther);
   };
@@ -544,7 +544,7 @@ TEST_F(SettingsFile, SpecialFilesAreNeitherFoundNorRead) {
     EXPECT_FALSE(fileExists(rig.files, "sys.cfg"));
     answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
     const auto before = rig.state.values();
-    loadvars(rig.ctx, "SYS.CFG");
+    loadSettings(rig.ctx, "SYS.CFG");
     EXPECT_TRUE(rig.terminal.finished());
     EXPECT_EQ(rig.state.values(), before);
     fs::remove("SYS.CFG");
@@ -555,7 +555,7 @@ TEST_F(SettingsFile, MissingFileReportsTheOpenErrorAndLoadsNothing) {
   rig.state.setText("SV_MONO", "N");
   const auto before = rig.state.values();
   answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
-  loadvars(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, "SYS.CFG");
   EXPECT_EQ(alerts, 1);
   EXPECT_EQ(rig.state.values(), before);
 }
@@ -565,7 +565,7 @@ TEST_F(SettingsFile, RetriedOpenReadsTheFileOnceItIsThere) {
     write("SYS.CFG", encodeSettings(defaultSettings(), "*"));
     return 'r';
   });
-  loadvars(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, "SYS.CFG");
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.values(), defaultSettings().values());
 }
@@ -575,7 +575,7 @@ TEST_F(SettingsFile, QuitAtTheCreateErrorEndsWithTheCallChain) {
   rig.terminal.key('Q');
   ProcGuard proc(rig.calls, "CREABASE", std::source_location::current());
   try {
-    savevars(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, "SYS.CFG", "SV*");
     FAIL() << "Quit should end the program";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);

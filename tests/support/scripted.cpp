@@ -11,14 +11,14 @@
 
 namespace qz::test {
 
-void setActivityRanges(ProgramState& state, int choice, const std::string& sign, double aFrom, double aTo,
-                       double bFrom, double bTo) {
-  state.setNumber("CHOICE", choice);
-  state.setText("TSIGN", sign);
-  state.setNumber("TAFROM", aFrom);
-  state.setNumber("TATO", aTo);
-  state.setNumber("TBFROM", bFrom);
-  state.setNumber("TBTO", bTo);
+ActivityParameters activityRanges(Operation operation, double aFrom, double aTo, double bFrom, double bTo) {
+  ActivityParameters p;
+  p.operation = operation;
+  p.aFrom = aFrom;
+  p.aTo = aTo;
+  p.bFrom = bFrom;
+  p.bTo = bTo;
+  return p;
 }
 
 Binding bindNumber(std::string name, double& value) {

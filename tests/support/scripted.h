@@ -11,7 +11,9 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "drill/activity_parameters.h"
 #include "machine/posix_files.h"
+#include "screens/program.h"
 #include "state/context.h"
 #include "state/program_state.h"
 #include "toolkit/failure_handler.h"
@@ -89,25 +91,24 @@ class ScriptedTerminal : public Terminal {
   std::deque<Step> steps_;
 };
 
-// Everything a procedure needs, wired to the doubles.
+// The program wired to the doubles (windows appear at once), with its parts at hand.
 struct TestRig {
   FakeClock clock;
   ScriptedTerminal terminal{clock};
   FakeSpeaker speaker{clock};
-  Console con{terminal, clock, speaker};
-  ProgramState state;
-  CallChain calls;
-  FailureHandler failures{con, calls};
   PosixFiles files;
   DetachedPrinter printer;
-  PendingInput pending;
-  Context ctx{con, state, calls, failures, files, printer, pending};
+  Program program{{terminal, clock, speaker, files, printer, false}};
+  Console& con = program.con;
+  ProgramState& state = program.state;
+  CallChain& calls = program.calls;
+  FailureHandler& failures = program.failures;
+  PendingInput& pending = program.pending;
+  Context& ctx = program.ctx;
 };
 
-// The working values the activity menu leaves for the drill: the activity, the sign and
-// the two ranges.
-void setActivityRanges(ProgramState& state, int choice, const std::string& sign, double aFrom, double aTo,
-                       double bFrom, double bTo);
+// The parameters of a practice activity of the operation over the two ranges.
+ActivityParameters activityRanges(Operation operation, double aFrom, double aTo, double bFrom, double bTo);
 
 // A binding to a numeric working value, for menus and fields over a plain double.
 Binding bindNumber(std::string name, double& value);

@@ -162,14 +162,14 @@ TEST(Failure, QuitEndsWithStatusOneAndTheReport) {
   int gameoverLine = __LINE__ + 1;
   ProcGuard save(rig.calls, "SAVEVARS", std::source_location::current());
   rig.terminal.key(kEsc).key(kEnter);
-  int savevarsLine = __LINE__ + 2;
+  int saveLine = __LINE__ + 2;
   try {
     rig.failures.report(createError(5));
     FAIL() << "Quit returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
     EXPECT_EQ(exit.errorText, "\nError BASE/2006  Create error: SYS.CFG (DOS Error 5) "
-                              "\nCalled from SAVEVARS(" + std::to_string(savevarsLine) + ")  "
+                              "\nCalled from SAVEVARS(" + std::to_string(saveLine) + ")  "
                               "\nCalled from GAMEOVER(" + std::to_string(gameoverLine) + ")  "
                               "\nCalled from QUIZL(" + std::to_string(quizlLine) + ")  \n");
   }

@@ -386,14 +386,12 @@ TEST_F(FieldsTest, HotKeyStoresTheEditFirstThenShowsWhatTheActionStored) {
     return int{'Q'};
   });
   rig.terminal.key(kEnter);
-  std::source_location here = std::source_location::current();
-  runFields(rig.ctx, here);
+  runFields(rig.ctx);
   EXPECT_EQ(seen, "zzbb");
   EXPECT_EQ(second, "HEQP") << "the field shows the stored value and the cursor stays";
   EXPECT_EQ(waits, (std::vector<std::pair<int, int>>{{6, 12}}));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].procedure, "SETPASS");
-  EXPECT_EQ(calls[0].line, static_cast<int>(here.line()));
   EXPECT_EQ(calls[0].variable, "SECOND");
 }
 

@@ -160,15 +160,13 @@ TEST_F(MenuTest, HotKeySeesHighlightedNumberAndItsValueBecomesCurrent) {
   });
   rig.state.setNumber("CHOICE", 1);
   rig.terminal.key(keys::kDown).key(keys::kF1).key(keys::kF1).key(keys::kEnter);
-  std::source_location here = std::source_location::current();
-  int result = choosePrompt(rig.ctx, bindState(rig.state, "choice"), here);
+  int result = choosePrompt(rig.ctx, bindState(rig.state, "choice"));
 
   EXPECT_EQ(seenValues, (std::vector<double>{2, 5}));  // 9 was lowered to the last prompt
   EXPECT_EQ(result, 2);
   EXPECT_EQ(enhancedPrompts(), std::vector<int>{2});
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].procedure, "ACTIVITY");
-  EXPECT_EQ(calls[0].line, static_cast<int>(here.line()));
   EXPECT_EQ(calls[0].variable, "CHOICE");
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted.h"
-#include "toolkit/bars.h"
+#include "toolkit/key_hints.h"
 #include "toolkit/scheme.h"
 #include "toolkit/window.h"
 
@@ -27,7 +27,6 @@ TEST_F(Toolkit, SetupOnColourDisplay) {
   EXPECT_FALSE(rig.con.cursorShown());
   EXPECT_TRUE(rig.con.modes().confirm);
   EXPECT_TRUE(rig.con.modes().menuWrap);
-  EXPECT_EQ(rig.state.number("WSTEP"), 1);
   EXPECT_EQ(rig.state.text("C_4BOX"), "W+/BG,W+/R");
 }
 
@@ -37,7 +36,6 @@ TEST_F(Toolkit, AnyDisplayTypeButNGivesTheShadedMonochromeScheme) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) ASSERT_EQ(rig.con.cell(r, c), (Cell{0xB1, 0x78})) << mono;
     EXPECT_EQ(rig.state.text("C_ERROR"), "W+/N,N/W+") << mono;
-    EXPECT_EQ(rig.state.text("FRAME"), std::string(9, '\xB1'));
   }
 }
 
@@ -73,7 +71,7 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
     double before = rig.clock.now;
     std::vector<CellGrid> passes;
     rig.terminal.onPresent = [&](const CellGrid& grid) { passes.push_back(grid); };
-    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", FrameStyle::kSingle);
     rig.terminal.onPresent = nullptr;
     EXPECT_NEAR(rig.clock.now - before, c.passes, 1e-6) << c.top << "," << c.left;
     ASSERT_EQ(passes.size(), static_cast<std::size_t>(c.passes));
@@ -111,7 +109,7 @@ TEST_F(Toolkit, WindowOpensWithinItsBudgetHoweverManyPasses) {
       rig.clock.advance(c.presentSeconds);
     };
     double before = rig.clock.now;
-    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", "SINGLE");
+    window(rig.ctx, c.top, c.left, c.bottom, c.right, "W+/BG,W+/R", FrameStyle::kSingle);
     rig.terminal.onPresent = nullptr;
     EXPECT_NEAR(rig.clock.now - before, c.seconds, 0.011) << c.what;
     EXPECT_LE(rig.clock.now - before, 0.150 + c.presentSeconds + 1e-9) << c.what;
@@ -127,7 +125,7 @@ TEST_F(Toolkit, WindowLeavesFrameShadowAndColour) {
   rig.con.writeText(13, 64, "XY");
   std::string before = rig.con.colour();
   CellGrid screenBefore = rig.con.grid();
-  window(rig.ctx, 12, 48, 14, 63, "W+/BG,W+/R", "DOUBLE");
+  window(rig.ctx, 12, 48, 14, 63, "W+/BG,W+/R", FrameStyle::kDouble);
   EXPECT_EQ(rig.con.colour(), before);
   EXPECT_EQ(rig.con.row(), 13);
   EXPECT_EQ(rig.con.col(), 49);
@@ -195,7 +193,7 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
 TEST_F(Toolkit, AexitwinStuffsCtrlW) {
   startUp("N");
   rig.con.stuffKeys("abc");
-  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", 10, "SV_CADDFRO"});
+  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", "SV_CADDFRO"});
   EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
 }
 
