@@ -365,6 +365,7 @@ describe("progress report and the records", () => {
     await driver.page.click("#show-progress");
     const frame = driver.page.frames().find((f) => f.url() === "about:srcdoc");
     assert.ok(frame, "the report's frame");
+    await frame.waitForFunction(() => document.readyState === "complete");
     const text = await frame.evaluate(() => document.body.textContent);
     assert.match(text, /Facts fluent: \d+% of \d+ facts in the ranges played/);
     assert.match(text, /fluent.*slow.*missed.*not seen/s, "the grid's legend");
