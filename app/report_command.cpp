@@ -52,7 +52,7 @@ int runReport(const std::string& dir, const std::optional<std::string>& htmlPath
   bool found = false;
   if (const auto path = files.findNoCase(kHistoryFileName, dir)) {
     std::string bytes;
-    if (const int readError = files.read(*path, bytes); readError != 0)
+    if (const int readError = files.read(*path, bytes, kAnySize); readError != 0)
       return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
     history = decodeHistory(bytes);
     found = true;

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace qz {
 namespace {
@@ -208,7 +209,13 @@ void CursesTerminal::redrawAfterSuspension() {
 
 // --- input -------------------------------------------------------------------
 
+bool CursesTerminal::keyWaiting() {
+  if (keyAhead_ == 0 && active_) keyAhead_ = readKey(0);
+  return keyAhead_ != 0;
+}
+
 int CursesTerminal::readKey(double timeoutSeconds) {
+  if (const int ahead = std::exchange(keyAhead_, 0); ahead != 0) return ahead;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   SignalsHeld held;
@@ -286,6 +293,7 @@ void CursesTerminal::discardInput() {
   tcflush(inputFd_, TCIFLUSH);
   flushinp();
   typed_.reset();
+  keyAhead_ = 0;
 }
 
 // --- resizing ----------------------------------------------------------------

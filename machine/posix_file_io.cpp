@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "machine/file_descriptor.h"
@@ -62,13 +64,28 @@ int writeInPlace(FileDescriptor& file, std::string_view bytes) {
   return error != 0 ? error : closeError;
 }
 
-// Writes the bytes to a temporary file beside the target, forces them to disk and renames
-// the temporary file over the target, so that a failed or interrupted save leaves the old
-// file as it was. The target is saved only where this user may write it: something that
-// is not a regular file, or a file the user may not write, is left alone; in a directory
-// where no temporary file can be made, a writable target is overwritten in place. The new
-// file keeps the old one's mode, and its owner and group where the process may set them.
-// Returns 0, or the operating system's error number.
+// The permissions a new file gets from the process's file-mode mask, as open() would give.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes a temporary file of a name no other writer uses ("SYS.CFG.k3Xq9a"), beside the
+// target. Returns its descriptor, or -1 with errno set.
+int makeTemporary(const std::string& target, std::string& temp) {
+  temp = target + ".XXXXXX";
+  return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Writes the bytes to a temporary file of its own beside the target, forces them to disk
+// and renames it over the target, so that a failed or interrupted save leaves the old file
+// as it was. Only this save's own temporary file is ever removed. The target is saved only
+// where this user may write it: something that is not a regular file, or a file the user
+// may not write, is left alone; in a directory where no temporary file can be made, a
+// writable target is overwritten in place. The new file keeps the old one's mode, and its
+// owner and group where the process may set them. Returns 0, or the operating system's
+// error number.
 int replaceFile(const std::string& target, std::string_view bytes) {
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
@@ -77,22 +94,18 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   const int currentFd = exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (exists && currentFd < 0) return errno;
   FileDescriptor current(currentFd);
-  const std::string temp = target + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of an interrupted save
-  const int tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  std::string temp;
+  const int tempFd = makeTemporary(target, temp);
   if (tempFd < 0) {
-    // EEXIST: a leftover the directory does not let us remove.
     const int error = errno;
-    return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
+    return exists && (error == EACCES || error == EPERM) ? writeInPlace(current, bytes) : error;
   }
   FileDescriptor fd(tempFd);
-  if (exists) {
-    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-      // Only the superuser gives a file away; the group alone may still be allowed.
-      [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
-    }
-    ::fchmod(fd.get(), old.st_mode & 07777);
+  if (exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+    // Only the superuser gives a file away; the group alone may still be allowed.
+    [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
   }
+  ::fchmod(fd.get(), exists ? old.st_mode & 07777 : newFileMode());
   int error = writeAll(fd.get(), bytes);
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   const int closeError = fd.close();
@@ -106,15 +119,17 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   return 0;
 }
 
-// Reads the whole file. Returns 0, or the operating system's error number.
+// Reads the whole file when it holds at most `largest` bytes. Returns 0, or the operating
+// system's error number (EFBIG for a larger file, which is not read at all).
 // Only a regular file is read: a pipe or a device could block or never end.
-int readFile(const std::string& path, std::string& bytes) {
+int readFile(const std::string& path, std::string& bytes, std::size_t largest) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   FileDescriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  if (static_cast<std::uintmax_t>(info.st_size) > largest) return EFBIG;
   bytes.clear();
   char buffer[4096];  // a settings file is a few kilobytes
   int error = 0;
@@ -123,9 +138,33 @@ int readFile(const std::string& path, std::string& bytes) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
+    // The file may have grown since its size was taken.
+    if (bytes.size() + static_cast<std::size_t>(got) > largest) return EFBIG;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   return error;
+}
+
+// Whether the open file is still the one the path names: a replacement renames a new file
+// over the path, and a lock on the old one no longer guards it.
+bool stillNamedBy(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Takes the exclusive lock of the regular file the path names now. Gives the locked file,
+// or no descriptor when there is no regular file to lock.
+FileDescriptor lockCurrentFile(const std::string& path) {
+  for (;;) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor();
+    while (::flock(file.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) return FileDescriptor();
+    }
+    if (stillNamedBy(file.get(), path)) return file;
+  }
 }
 
 // How an appended line must begin for the file as it is: a new file gets the header, a file
@@ -213,9 +252,16 @@ int PosixFiles::resolve(std::string_view name, std::string& resolved) {
   return followLinks(findNoCase(name, ".").value_or(std::string(name)), resolved);
 }
 
-int PosixFiles::read(const std::string& path, std::string& bytes) { return readFile(path, bytes); }
+int PosixFiles::read(const std::string& path, std::string& bytes, std::size_t largest) {
+  return readFile(path, bytes, largest);
+}
 
 int PosixFiles::replace(const std::string& path, std::string_view bytes) { return replaceFile(path, bytes); }
+
+int PosixFiles::whileLocked(const std::string& path, const std::function<int()>& work) {
+  const FileDescriptor lock = lockCurrentFile(path);
+  return work();
+}
 
 int PosixFiles::append(const std::string& path, std::string_view header, std::string_view line) {
   return appendFile(path, header, line);

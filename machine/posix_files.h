@@ -9,8 +9,9 @@ class PosixFiles : public Files {
  public:
   std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) override;
   int resolve(std::string_view name, std::string& path) override;
-  int read(const std::string& path, std::string& bytes) override;
+  int read(const std::string& path, std::string& bytes, std::size_t largest) override;
   int replace(const std::string& path, std::string_view bytes) override;
+  int whileLocked(const std::string& path, const std::function<int()>& work) override;
   int append(const std::string& path, std::string_view header, std::string_view line) override;
 };
 

@@ -22,6 +22,8 @@ EM_JS(int, qz_wait_key, (double timeoutMs), {
 
 EM_JS(void, qz_discard_keys, (), { QZ.discardKeys(); });
 
+EM_JS(int, qz_key_waiting, (), { return QZ.keyWaiting() ? 1 : 0; });
+
 EM_JS(int, qz_has_colours, (), { return QZ.colourDisplay ? 1 : 0; });
 
 EM_JS(double, qz_seconds_since_midnight, (), {
@@ -63,6 +65,8 @@ int PageTerminal::readKey(double timeoutSeconds) {
 }
 
 void PageTerminal::discardInput() { qz_discard_keys(); }
+
+bool PageTerminal::keyWaiting() { return qz_key_waiting() != 0; }
 
 bool PageTerminal::hasColours() const { return qz_has_colours() != 0; }
 

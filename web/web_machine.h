@@ -20,6 +20,7 @@ class PageTerminal : public Terminal {
   // Sleeps until a key event or the time limit; the page does nothing meanwhile.
   int readKey(double timeoutSeconds) override;
   void discardInput() override;
+  bool keyWaiting() override;
   bool hasColours() const override;
   void shutdown() override {}
 };

@@ -455,6 +455,7 @@
     waitKey,
     sleep,
     discardKeys: () => { queue.length = 0; },
+    keyWaiting: () => queue.length > 0,
     tone,
     print,
     storeFiles,
