@@ -1,13 +1,20 @@
 // quizl --report: reads HISTORY.CSV of a directory and prints or writes the progress report.
 #include "app/report_command.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "machine/file_descriptor.h"
 #include "machine/posix_files.h"
 #include "report/progress_report.h"
 #include "state/game_history.h"
@@ -41,6 +48,57 @@ std::string placeName(const std::string& dir) {
   return printable(error ? dir : full.string());
 }
 
+// Reads the regular file piece by piece, so that memory grows with the games kept and not
+// with the file's size. Returns 0, or the operating system's error number.
+int readHistory(const std::string& path, GameHistory& history) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return errno;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  HistoryReader reader;
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  }
+  history = reader.finish();
+  return 0;
+}
+
+// What stands in the way of the record when the directory holds something named HISTORY.CSV
+// (any letter case) that is no regular file: a directory, a FIFO, a link to a device or a
+// looping link. A dangling link is no record yet, as a missing file is.
+std::optional<std::string> irregularRecord(const std::string& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (!sameNameNoCase(entry.path().filename().string(), kHistoryFileName)) continue;
+    std::error_code statusError;
+    const auto status = std::filesystem::status(entry.path(), statusError);
+    if (statusError && statusError != std::errc::no_such_file_or_directory)
+      return entry.path().string() + ": " + statusError.message();
+    if (!statusError && !std::filesystem::is_regular_file(status))
+      return entry.path().string() + " is not a regular file";
+  }
+  return std::nullopt;
+}
+
+// Writes the web page to the file the path names, links followed as the settings file's are.
+// Returns what went wrong, or nothing.
+std::optional<std::string> writePage(PosixFiles& files, const std::string& path, std::string_view page) {
+  std::string target;
+  int error = followLinks(path, target);
+  struct stat info {};
+  if (error == 0 && ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return std::string("not a regular file");
+  if (error == 0) error = files.replace(target, page);
+  if (error != 0) return std::string(std::strerror(error));
+  return std::nullopt;
+}
+
 }  // namespace
 
 int runReport(const std::string& dir, const std::optional<std::string>& htmlPath) {
@@ -51,18 +109,18 @@ int runReport(const std::string& dir, const std::optional<std::string>& htmlPath
   GameHistory history;
   bool found = false;
   if (const auto path = files.findNoCase(kHistoryFileName, dir)) {
-    std::string bytes;
-    if (const int readError = files.read(*path, bytes, kAnySize); readError != 0)
+    if (const int readError = readHistory(*path, history); readError != 0)
       return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
-    history = decodeHistory(bytes);
     found = true;
+  } else if (const auto problem = irregularRecord(dir)) {
+    return fail(printable(*problem));
   }
   ProgressReport report = buildReport(history);
   report.recordFound = found;
   const std::string place = placeName(dir);
   if (htmlPath) {
-    if (const int writeError = files.replace(*htmlPath, htmlReport(report, place)); writeError != 0)
-      return fail("cannot write " + printable(*htmlPath) + ": " + std::strerror(writeError));
+    if (const auto problem = writePage(files, *htmlPath, htmlReport(report, place)))
+      return fail("cannot write " + printable(*htmlPath) + ": " + *problem);
     return 0;
   }
   const std::string text = textReport(report, place, utf8Locale());

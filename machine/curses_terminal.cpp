@@ -324,11 +324,37 @@ void CursesTerminal::onResize() {
   draw();
 }
 
+namespace {
+
+// The text in lines of at most `width` characters, broken at blanks (a longer word is cut),
+// joined by line ends, so that a narrow terminal shows all of it.
+std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  while (!text.empty() && width > 0) {
+    const std::size_t wordEnd = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, std::min(wordEnd, width));
+    text.remove_prefix(std::min(wordEnd + 1, text.size()));
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += "\r\n";
+      lineLength = 0;
+    }
+    if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+  }
+  return out;
+}
+
+}  // namespace
+
 void CursesTerminal::showSizeNotice() {
-  std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
-                       std::to_string(rows_) + "), or press Esc to leave.";
-  notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(cols_, 0))));
-  send(writer_->notice(notice));
+  const std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
+                             std::to_string(rows_) + "), or press Esc to leave.";
+  send(writer_->notice(wrapped(notice, static_cast<std::size_t>(std::max(cols_, 0)))));
 }
 
 }  // namespace qz

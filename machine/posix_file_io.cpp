@@ -28,26 +28,6 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows symbolic links to the file they name, which need not exist (a dangling link names
-// the file a save creates). A relative link is read from the link's own directory. Returns
-// 0, or the operating system's error number.
-int followLinks(std::string path, std::string& resolved) {
-  for (int hop = 0; hop < kMostLinks; ++hop) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      resolved = path;
-      return 0;
-    }
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return errno;
-    target.resize(static_cast<std::size_t>(length));
-    if (target.empty()) return ENOENT;
-    path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
-  }
-  return ELOOP;
-}
-
 // Best effort: makes the rename itself durable.
 void syncDirectory(const std::string& dir) {
   FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -245,6 +225,23 @@ int appendFile(const std::string& path, std::string_view header, std::string_vie
 }
 
 }  // namespace
+
+int followLinks(std::string path, std::string& resolved) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = path;
+      return 0;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) return ENOENT;
+    path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
+  }
+  return ELOOP;
+}
 
 // The file a bare name means: an existing regular file of that name in any letter case,
 // else the name itself, with links followed.

@@ -5,6 +5,11 @@
 
 namespace qz {
 
+// Follows symbolic links to the file they name, which need not exist (a dangling link names
+// the file a save creates). A relative link is read from the link's own directory. Returns
+// 0, or the operating system's error number.
+int followLinks(std::string path, std::string& resolved);
+
 class PosixFiles : public Files {
  public:
   std::optional<std::string> findNoCase(std::string_view name, const std::string& dir) override;

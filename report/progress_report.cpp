@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "report/report_text.h"
 
@@ -96,14 +97,28 @@ std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// The numbers of a week's row, in the table's column order after the week.
+std::vector<std::string> rowNumbers(const WeekRow& w) {
+  return {std::to_string(w.games), std::to_string(w.problems), percentText(w.shareRight()),
+          secondsText(w.secondsPerProblem), durationText(w.bestPrizeSeconds)};
+}
+
 std::string table(const OperationRows& op) {
-  std::string text = "  " + padRight("Week of", 10) + padLeft("Games", 7) + padLeft("Problems", 10) +
-                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) + "\n";
+  const std::vector<std::string> headings = {"Games", "Problems", "Right first try", "Seconds/problem", "Best prize"};
+  // Each column is as wide as its heading with its blanks, or wider where a number needs it,
+  // so that numbers never run together.
+  std::vector<std::size_t> widths = {7, 10, 17, 17, 12};
   for (const WeekRow& w : op.weeks) {
-    text += "  " + dayText(w.monday) + padLeft(std::to_string(w.games), 7) + padLeft(std::to_string(w.problems), 10) +
-            padLeft(percentText(w.shareRight()), 17) + padLeft(secondsText(w.secondsPerProblem), 17) +
-            padLeft(durationText(w.bestPrizeSeconds), 12) + "\n";
+    const std::vector<std::string> numbers = rowNumbers(w);
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], numbers[i].size() + 2);
   }
+  auto line = [&](const std::string& first, const std::vector<std::string>& cells) {
+    std::string text = "  " + padRight(first, 10);
+    for (std::size_t i = 0; i < cells.size(); ++i) text += padLeft(cells[i], widths[i]);
+    return text + "\n";
+  };
+  std::string text = line("Week of", headings);
+  for (const WeekRow& w : op.weeks) text += line(dayText(w.monday), rowNumbers(w));
   return text;
 }
 

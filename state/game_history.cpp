@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "console/cp437.h"
 
 namespace qz {
 namespace {
+
+// Longer than any line a game leaves: short numbers and words, and a name of 15 characters.
+constexpr std::size_t kLongestLine = 1024;
 
 constexpr std::array<std::string_view, 4> kOperations = {"addition", "subtraction", "multiplication", "division"};
 constexpr std::array<std::string_view, 2> kModes = {"practice", "prize"};
@@ -204,26 +208,48 @@ std::string encodeGame(const GameRecord& game) {
 }
 
 GameHistory decodeHistory(std::string_view bytes) {
-  GameHistory history;
-  const std::string header = historyHeader();
-  const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2);
+  HistoryReader reader;
+  reader.feed(bytes);
+  return reader.finish();
+}
+
+void HistoryReader::feed(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos) {  // no line end: cut short by a failed write
-      history.lastLineCut = true;
-      ++history.damaged;
-      break;
+    const std::string_view piece = bytes.substr(0, end);
+    if (!overlong_) partial_.append(piece);
+    if (partial_.size() > kLongestLine) {
+      overlong_ = true;
+      partial_.clear();
     }
-    std::string_view line = bytes.substr(0, end);
+    if (end == std::string_view::npos) return;
     bytes.remove_prefix(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line == headerLine) continue;
-    if (auto game = decodeGame(line))
-      history.games.push_back(std::move(*game));
-    else
-      ++history.damaged;
+    if (overlong_) ++history_.damaged;
+    else takeLine(partial_);
+    partial_.clear();
+    overlong_ = false;
   }
-  return history;
+}
+
+void HistoryReader::takeLine(std::string_view line) {
+  static const std::string header = historyHeader();
+  const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line == headerLine) return;
+  if (auto game = decodeGame(line))
+    history_.games.push_back(std::move(*game));
+  else
+    ++history_.damaged;
+}
+
+GameHistory HistoryReader::finish() {
+  if (!partial_.empty() || overlong_) {  // no line end: cut short by a failed write
+    history_.lastLineCut = true;
+    ++history_.damaged;
+  }
+  partial_.clear();
+  overlong_ = false;
+  return std::exchange(history_, {});
 }
 
 void recordGame(Context& ctx, const GameRecord& game) {

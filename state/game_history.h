@@ -51,6 +51,22 @@ struct GameHistory {
 // (header lines aside) is counted as damaged and skipped.
 GameHistory decodeHistory(std::string_view bytes);
 
+// Reads a record piece by piece, as decodeHistory reads it whole: memory grows with the
+// games kept, not with the file. A line longer than any record is skipped as it comes.
+class HistoryReader {
+ public:
+  void feed(std::string_view bytes);
+  // The games read; a last line without its line end counts as cut short.
+  GameHistory finish();
+
+ private:
+  void takeLine(std::string_view line);
+
+  GameHistory history_;
+  std::string partial_;    // the start of a line whose end has not come yet
+  bool overlong_ = false;  // the line that is coming is longer than any record
+};
+
 // Adds the game to HISTORY.CSV in the current directory (any letter case), creating the file
 // with its header. A record that cannot be written is left out without a word: the game
 // has ended as it would have anyway.

@@ -134,6 +134,21 @@ bool changedSince(const SettingsSnapshot& onDisk, const std::string& name, const
   return known == onDisk.end() || known->second != value;
 }
 
+// Puts the new winner's line on top of the board the file holds, moving its lines down. The
+// program's own board has been moved down by the win already: a line the file does not hold
+// is taken from it.
+void pushWinner(ProgramState& merged, const ProgramState& onFile, const ProgramState& own, const std::string& line) {
+  for (std::size_t i = kWinnersBoard.size() - 1; i > 0; --i) {
+    const Value* above = onFile.find(kWinnersBoard[i - 1]);
+    const Value* kept = above ? above : own.find(kWinnersBoard[i]);
+    if (kept)
+      merged.set(kWinnersBoard[i], *kept);
+    else
+      merged.erase(kWinnersBoard[i]);
+  }
+  merged.setText(kWinnersBoard[0], line);
+}
+
 // The image to write. Records of names outside the catalogue that would take the file past
 // the largest one the load reads are left out, so that the settings stay readable.
 std::string boundedImage(const ProgramState& state, std::string_view pattern) {
@@ -216,17 +231,14 @@ void applySettings(ProgramState& state, const std::vector<SettingsRecord>& recor
 
 ProgramState mergeSettings(const ProgramState& state, const SettingsSnapshot& onDisk, std::string_view image,
                            std::string_view pattern, const std::optional<std::string>& newWinner) {
+  ProgramState onFile;
+  applySettings(onFile, decodeSettings(image));
   ProgramState merged = state;
-  // The board changes only by a win: it starts from the board this program last read or wrote.
-  for (const char* line : kWinnersBoard)
-    if (const auto known = onDisk.find(line); known != onDisk.end()) merged.set(line, known->second);
-  applySettings(merged, decodeSettings(image));
+  for (const auto& [name, value] : onFile.values()) merged.set(name, value);
+  // The board changes only by a win, which goes onto the board as the file holds it.
   for (const auto& [name, value] : state.values())
     if (matchesPattern(name, pattern) && !onBoard(name) && changedSince(onDisk, name, value)) merged.set(name, value);
-  if (newWinner) {
-    shiftWinnersBoard(merged);
-    merged.setText(kWinnersBoard[0], *newWinner);
-  }
+  if (newWinner) pushWinner(merged, onFile, state, *newWinner);
   return merged;
 }
 

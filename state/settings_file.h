@@ -25,8 +25,9 @@ std::size_t largestSettingsFile();
 void savevars(Context& ctx, std::string_view fileName, std::string_view pattern,
               std::source_location from = std::source_location::current());
 
-// Saves the settings as savevars(ctx, fileName, "SV*") does, with the new winner's line put
-// on top of the board as the file holds it now, so that another copy's winners stay.
+// Saves the settings as savevars(ctx, fileName, "SV*") does after a win, which has moved the
+// state's board down and put `winnerLine` on top: the line goes on top of the board as the
+// file holds it now, so that another copy's winners stay.
 void saveWinner(Context& ctx, std::string_view fileName, const std::string& winnerLine,
                 std::source_location from = std::source_location::current());
 
@@ -62,7 +63,8 @@ void applySettings(ProgramState& state, const std::vector<SettingsRecord>& recor
 
 // The state to save when the file holds `image` now: the file's settings, with this
 // program's own changes (the values of the state that differ from `onDisk`, what it last
-// read or wrote) on top; the board is the file's, with `newWinner` pushed onto it when given.
+// read or wrote) on top; the board is the file's, with `newWinner` pushed onto it when given
+// (a line the file does not hold comes from the state's board, which the win moved down).
 ProgramState mergeSettings(const ProgramState& state, const SettingsSnapshot& onDisk, std::string_view image,
                            std::string_view pattern, const std::optional<std::string>& newWinner);
 

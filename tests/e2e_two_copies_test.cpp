@@ -14,6 +14,7 @@
 #include "state/catalogue.h"
 #include "state/program_state.h"
 #include "state/settings_file.h"
+#include "support/installed_settings.h"
 #include "support/temp_dir.h"
 
 namespace qz {
@@ -27,10 +28,7 @@ namespace fs = std::filesystem;
 class SharedDir {
  public:
   SharedDir() {
-    ProgramState state;
-    assignDefaults(state);
-    state.setText("SV_MONO", "N");
-    state.setText("SV_PRINT", "N");
+    ProgramState state = test::installedSettings();
     state.setNumber("SV_ADDPROB", 1);
     std::ofstream(path() / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
   }
@@ -78,12 +76,23 @@ testing::AssertionResult backAtMainScreen(PtySession& session) {
   return testing::AssertionSuccess();
 }
 
-TEST(EndToEndTwoCopies, WinnersOfTwoCopiesPlayingInTurnAllStayOnTheBoard) {
+// Two copies, ANNA's and BEN's, started in one directory.
+class EndToEndTwoCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty::atMainScreen(anna));
+    ASSERT_TRUE(pty::atMainScreen(ben));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(pty::leaveProgram(anna));
+    EXPECT_TRUE(pty::leaveProgram(ben));
+  }
   SharedDir dir;
-  PtySession anna(SessionOptions{.workDir = dir.path()});
-  PtySession ben(SessionOptions{.workDir = dir.path()});
-  ASSERT_TRUE(pty::atMainScreen(anna));
-  ASSERT_TRUE(pty::atMainScreen(ben));
+  PtySession anna{SessionOptions{.workDir = dir.path()}};
+  PtySession ben{SessionOptions{.workDir = dir.path()}};
+};
+
+TEST_F(EndToEndTwoCopies, WinnersOfTwoCopiesPlayingInTurnAllStayOnTheBoard) {
   for (const char* round : {"1", "2"}) {
     for (PtySession* session : {&anna, &ben}) {
       ASSERT_TRUE(reachNameField(*session));
@@ -98,16 +107,9 @@ TEST(EndToEndTwoCopies, WinnersOfTwoCopiesPlayingInTurnAllStayOnTheBoard) {
   EXPECT_EQ(ben.text(16, 5, 5), "ANNA2") << ben.screenDump();
   EXPECT_EQ(ben.text(17, 5, 5), "BEN1 ") << ben.screenDump();
   EXPECT_EQ(dir.strayFiles(), std::set<std::string>{});
-  ASSERT_TRUE(pty::leaveProgram(anna));
-  ASSERT_TRUE(pty::leaveProgram(ben));
 }
 
-TEST(EndToEndTwoCopies, TwoWinnersSavedAtTheSameMomentBothStayAndNoTemporaryFileIsLeft) {
-  SharedDir dir;
-  PtySession anna(SessionOptions{.workDir = dir.path()});
-  PtySession ben(SessionOptions{.workDir = dir.path()});
-  ASSERT_TRUE(pty::atMainScreen(anna));
-  ASSERT_TRUE(pty::atMainScreen(ben));
+TEST_F(EndToEndTwoCopies, TwoWinnersSavedAtTheSameMomentBothStayAndNoTemporaryFileIsLeft) {
   constexpr int kRounds = 20;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -125,8 +127,6 @@ TEST(EndToEndTwoCopies, TwoWinnersSavedAtTheSameMomentBothStayAndNoTemporaryFile
     EXPECT_EQ((std::set<std::string>{board[0], board[1]}), (std::set<std::string>{annaName, benName}));
     EXPECT_EQ(dir.strayFiles(), std::set<std::string>{});
   }
-  ASSERT_TRUE(pty::leaveProgram(anna));
-  ASSERT_TRUE(pty::leaveProgram(ben));
 }
 
 }  // namespace

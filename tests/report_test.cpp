@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,23 @@ TEST(ProgressReport, ChartsDrawTheShareAndTheSecondsInBlocksOrInAscii) {
     ASSERT_EQ(slowest.size(), 2u);
     EXPECT_EQ(count(slowest[1].substr(slowest[1].find("96%")), c.full), 20u) << slowest[1];
   }
+}
+
+// Counts of any length stay apart: a column widens to its longest number.
+TEST(ProgressReport, ColumnsWidenToTheirNumbers) {
+  ProgressReport report;
+  report.games = 1;
+  report.first = report.last = Day{2026, 3, 2};
+  WeekRow week{Day{2026, 3, 2}, 2147483647, 123456789012L, 123456789011L, 1234567890.5, 123456789012L};
+  report.operations.push_back({1, {week}});
+  const std::string text = textReport(report, "here", false);
+  const std::size_t row = text.find("2026-03-02 ");
+  ASSERT_NE(row, std::string::npos) << text;
+  std::istringstream cells(text.substr(row, text.find('\n', row) - row));
+  std::vector<std::string> words{std::istream_iterator<std::string>(cells), {}};
+  ASSERT_EQ(words.size(), 6u) << text;
+  EXPECT_EQ(words[1], "2147483647");
+  EXPECT_EQ(words[2], "123456789012");
 }
 
 TEST(ProgressReport, EmptyMissingOrWhollyDamagedRecordGivesAShortFriendlyReport) {

@@ -14,6 +14,7 @@
 
 #include "state/catalogue.h"
 #include "state/settings_file.h"
+#include "support/installed_settings.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
 
@@ -21,14 +22,7 @@ namespace qz {
 namespace {
 
 namespace fs = std::filesystem;
-
-ProgramState installedSettings() {
-  ProgramState state;
-  assignDefaults(state);
-  state.setText("SV_MONO", "N");
-  state.setText("SV_PRINT", "N");
-  return state;
-}
+using test::installedSettings;
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
