@@ -48,15 +48,17 @@ std::string placeName(const std::string& dir) {
   return printable(error ? dir : full.string());
 }
 
-// Reads the regular file piece by piece, so that memory grows with the games kept and not
-// with the file's size. Returns 0, or the operating system's error number.
-int readHistory(const std::string& path, GameHistory& history) {
+// Reads the regular file piece by piece into the report, so that memory grows with the
+// weeks the report keeps and not with the file's size. Returns 0, or the operating
+// system's error number.
+int readReport(const std::string& path, ProgressReport& report) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return errno;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
-  HistoryReader reader;
+  ReportBuilder builder;
+  HistoryReader reader([&builder](const GameRecord& game) { builder.add(game); });
   std::string buffer(1 << 16, '\0');
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
@@ -65,7 +67,8 @@ int readHistory(const std::string& path, GameHistory& history) {
     if (got == 0) break;
     reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
-  history = reader.finish();
+  const GameHistory rest = reader.finish();
+  report = builder.finish(rest.damaged, rest.lastLineCut);
   return 0;
 }
 
@@ -106,16 +109,15 @@ int runReport(const std::string& dir, const std::optional<std::string>& htmlPath
   if (!std::filesystem::is_directory(dir, error))
     return fail(printable(dir) + ": " + (error ? error.message() : std::string("not a directory")));
   PosixFiles files;
-  GameHistory history;
+  ProgressReport report = buildReport(GameHistory{});
   bool found = false;
   if (const auto path = files.findNoCase(kHistoryFileName, dir)) {
-    if (const int readError = readHistory(*path, history); readError != 0)
+    if (const int readError = readReport(*path, report); readError != 0)
       return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
     found = true;
   } else if (const auto problem = irregularRecord(dir)) {
     return fail(printable(*problem));
   }
-  ProgressReport report = buildReport(history);
   report.recordFound = found;
   const std::string place = placeName(dir);
   if (htmlPath) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "report/report_text.h"
@@ -35,38 +36,25 @@ Day civilFromDays(long days) {
   return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month, day};
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The median of values counted by how often each occurs (at least one value).
+double median(const std::map<double, long>& counts) {
+  long total = 0;
+  for (const auto& [value, count] : counts) total += count;
+  // The values at the 0-based places total / 2 and (total - 1) / 2, the same for an odd total.
+  auto valueAt = [&](long place) {
+    for (const auto& [value, count] : counts) {
+      if (place < count) return value;
+      place -= count;
+    }
+    return counts.rbegin()->first;
+  };
+  return (valueAt((total - 1) / 2) + valueAt(total / 2)) / 2;
 }
 
 Day dayOf(const LocalTime& t) { return {t.year, t.month, t.day}; }
 
 bool before(const Day& a, const Day& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-}
-
-// The rows of one operation from its games, grouped by the Monday of their week.
-std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
-  std::map<long, std::pair<WeekRow, std::vector<double>>> weeks;
-  for (const GameRecord* game : games) {
-    const Day monday = mondayOf(dayOf(game->started));
-    auto& [row, perProblem] = weeks[daysFromCivil(monday.year, monday.month, monday.day)];
-    row.monday = monday;
-    ++row.games;
-    row.problems += game->answered;
-    row.firstTry += game->firstTry;
-    if (game->answered > 0) perProblem.push_back(static_cast<double>(game->seconds) / game->answered);
-    if (game->mode == GameMode::kPrize && game->result == GameResult::kWon)
-      row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game->seconds), game->seconds);
-  }
-  std::vector<WeekRow> rows;
-  for (auto& [key, week] : weeks) {
-    if (!week.second.empty()) week.first.secondsPerProblem = median(week.second);
-    rows.push_back(week.first);
-  }
-  return rows;
 }
 
 // --- terminal text -----------------------------------------------------------
@@ -148,20 +136,43 @@ Day mondayOf(Day day) {
   return civilFromDays(days - sinceMonday);
 }
 
-ProgressReport buildReport(const GameHistory& history) {
-  ProgressReport report;
-  report.damaged = history.damaged;
-  report.lastLineCut = history.lastLineCut;
-  report.games = static_cast<int>(history.games.size());
-  std::map<int, std::vector<const GameRecord*>> byOperation;
-  for (const GameRecord& game : history.games) {
-    byOperation[game.operation].push_back(&game);
-    const Day day = dayOf(game.started);
-    if (!report.first || before(day, *report.first)) report.first = day;
-    if (!report.last || before(*report.last, day)) report.last = day;
+void ReportBuilder::add(const GameRecord& game) {
+  ++report_.games;
+  const Day day = dayOf(game.started);
+  if (!report_.first || before(day, *report_.first)) report_.first = day;
+  if (!report_.last || before(*report_.last, day)) report_.last = day;
+  const Day monday = mondayOf(day);
+  WeekTally& week = weeks_[game.operation][daysFromCivil(monday.year, monday.month, monday.day)];
+  WeekRow& row = week.row;
+  row.monday = monday;
+  ++row.games;
+  row.problems += game.answered;
+  row.firstTry += game.firstTry;
+  if (game.answered > 0) ++week.perProblem[static_cast<double>(game.seconds) / game.answered];
+  if (game.mode == GameMode::kPrize && game.result == GameResult::kWon)
+    row.bestPrizeSeconds = std::min(row.bestPrizeSeconds.value_or(game.seconds), game.seconds);
+}
+
+ProgressReport ReportBuilder::finish(int damaged, bool lastLineCut) {
+  ProgressReport report = std::exchange(report_, {});
+  report.damaged = damaged;
+  report.lastLineCut = lastLineCut;
+  for (auto& [operation, weeks] : weeks_) {
+    OperationRows rows{operation, {}};
+    for (auto& [key, week] : weeks) {
+      if (!week.perProblem.empty()) week.row.secondsPerProblem = median(week.perProblem);
+      rows.weeks.push_back(week.row);
+    }
+    report.operations.push_back(std::move(rows));
   }
-  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games)});
+  weeks_.clear();
   return report;
+}
+
+ProgressReport buildReport(const GameHistory& history) {
+  ReportBuilder builder;
+  for (const GameRecord& game : history.games) builder.add(game);
+  return builder.finish(history.damaged, history.lastLineCut);
 }
 
 std::string textReport(const ProgressReport& report, std::string_view place, bool unicode) {

@@ -2,6 +2,7 @@
 // HISTORY.CSV, as text for a terminal or as a self-contained web page with charts.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,25 @@ Day mondayOf(Day day);
 
 // Sorts the games into operations and weeks (a missing record is an empty history).
 ProgressReport buildReport(const GameHistory& history);
+
+// The games of one operation in one week as they come: the row's sums, and how many games
+// took each time per problem (for the median).
+struct WeekTally {
+  WeekRow row;
+  std::map<double, long> perProblem;
+};
+
+// Builds the report one game at a time, as buildReport does from a whole history: memory
+// grows with the weeks and the different times per problem, not with the games.
+class ReportBuilder {
+ public:
+  void add(const GameRecord& game);
+  ProgressReport finish(int damaged, bool lastLineCut);
+
+ private:
+  std::map<int, std::map<long, WeekTally>> weeks_;  // by operation, then by the Monday's day number
+  ProgressReport report_;
+};
 
 // The report as terminal text; `unicode` draws the charts with block characters, else ASCII.
 // `place` names the directory the record came from.

@@ -236,10 +236,14 @@ void HistoryReader::takeLine(std::string_view line) {
   const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line == headerLine) return;
-  if (auto game = decodeGame(line))
-    history_.games.push_back(std::move(*game));
-  else
+  if (auto game = decodeGame(line)) {
+    if (onGame_)
+      onGame_(*game);
+    else
+      history_.games.push_back(std::move(*game));
+  } else {
     ++history_.damaged;
+  }
 }
 
 GameHistory HistoryReader::finish() {

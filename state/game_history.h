@@ -2,8 +2,10 @@
 // (a header line, fields quoted where needed, lines ended by CR LF).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform.h"
@@ -55,6 +57,8 @@ GameHistory decodeHistory(std::string_view bytes);
 // games kept, not with the file. A line longer than any record is skipped as it comes.
 class HistoryReader {
  public:
+  // Each game read goes to `onGame` when given, else into the history finish() gives.
+  explicit HistoryReader(std::function<void(const GameRecord&)> onGame = {}) : onGame_(std::move(onGame)) {}
   void feed(std::string_view bytes);
   // The games read; a last line without its line end counts as cut short.
   GameHistory finish();
@@ -62,6 +66,7 @@ class HistoryReader {
  private:
   void takeLine(std::string_view line);
 
+  std::function<void(const GameRecord&)> onGame_;
   GameHistory history_;
   std::string partial_;    // the start of a line whose end has not come yet
   bool overlong_ = false;  // the line that is coming is longer than any record
