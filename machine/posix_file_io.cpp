@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "machine/file_descriptor.h"
@@ -44,18 +44,19 @@ int writeInPlace(FileDescriptor& file, std::string_view bytes) {
   return error != 0 ? error : closeError;
 }
 
-// The permissions a new file gets from the process's file-mode mask, as open() would give.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// Names tried for a temporary file before a save gives up on making one.
+constexpr int kMostTemporaryNames = 100;
 
-// Makes a temporary file of a name no other writer uses ("SYS.CFG.k3Xq9a"), beside the
-// target. Returns its descriptor, or -1 with errno set.
+// Makes a temporary file beside the target under a name of this process's own
+// ("SYS.CFG.4711-0.tmp"), never one that exists already: a file another writer left is
+// left alone. Returns its descriptor, or -1 with errno set.
 int makeTemporary(const std::string& target, std::string& temp) {
-  temp = target + ".XXXXXX";
-  return ::mkostemp(temp.data(), O_CLOEXEC);
+  for (int attempt = 0; attempt < kMostTemporaryNames; ++attempt) {
+    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // Writes the bytes to a temporary file of its own beside the target, forces them to disk
@@ -78,14 +79,17 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   const int tempFd = makeTemporary(target, temp);
   if (tempFd < 0) {
     const int error = errno;
-    return exists && (error == EACCES || error == EPERM) ? writeInPlace(current, bytes) : error;
+    // EEXIST: every name this process may use is taken by leftovers.
+    return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
   }
   FileDescriptor fd(tempFd);
-  if (exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-    // Only the superuser gives a file away; the group alone may still be allowed.
-    [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+  if (exists) {
+    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Only the superuser gives a file away; the group alone may still be allowed.
+      [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    ::fchmod(fd.get(), old.st_mode & 07777);
   }
-  ::fchmod(fd.get(), exists ? old.st_mode & 07777 : newFileMode());
   int error = writeAll(fd.get(), bytes);
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   const int closeError = fd.close();

@@ -86,7 +86,7 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
-    // A save killed half way leaves its temporary file ("SYS.CFG.k3Xq9a"), which no later
+    // A save killed half way leaves its temporary file ("SYS.CFG.4711-0.tmp"), which no later
     // save removes, since it could be another writer's.
     bool leftover = false;
     for (const auto& entry : fs::directory_iterator("."))

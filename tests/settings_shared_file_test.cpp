@@ -3,6 +3,7 @@
 // what the other saved, temporary files are the writer's own, and a damaged or oversized
 // file gives the first-run defaults for whatever it does not hold.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -93,12 +94,16 @@ TEST_F(SharedSettingsFile, EachSaveKeepsWhatTheOtherCopySaved) {
 }
 
 TEST_F(SharedSettingsFile, ASaveRemovesNoTemporaryFileButItsOwn) {
-  // Left by another writer, or by an interrupted save of an older program.
-  for (const char* stray : {"SYS.CFG.tmp", "SYS.CFG.Xq3k9a"}) std::ofstream(stray) << "another writer's";
+  // Left by another writer, or by an interrupted save of an older program, or of a program
+  // that had this one's process number.
+  const std::string ownName = "SYS.CFG." + std::to_string(::getpid()) + "-0.tmp";
+  for (const std::string& stray : {std::string("SYS.CFG.tmp"), std::string("SYS.CFG.Xq3k9a"), ownName})
+    std::ofstream(stray) << "another writer's";
   Copy copy;
   copy.win("KIM");
-  EXPECT_EQ(directoryEntries(), (std::set<std::string>{"SYS.CFG", "SYS.CFG.Xq3k9a", "SYS.CFG.tmp"}));
+  EXPECT_EQ(directoryEntries(), (std::set<std::string>{"SYS.CFG", "SYS.CFG.Xq3k9a", "SYS.CFG.tmp", ownName}));
   EXPECT_EQ(contents("SYS.CFG.tmp"), "another writer's");
+  EXPECT_EQ(contents(ownName), "another writer's");
   EXPECT_EQ(savedState().text("SV_NAME1"), "KIM");
 }
 
