@@ -1,4 +1,5 @@
-// Whole-file reads, crash-safe replacement and one-write appends, with plain POSIX calls.
+// Whole-file reads, crash-safe replacement, the lock of a replaced file and one-write
+// appends, with plain POSIX calls.
 #include "machine/posix_files.h"
 
 #include <fcntl.h>

@@ -232,8 +232,7 @@ void HistoryReader::feed(std::string_view bytes) {
 }
 
 void HistoryReader::takeLine(std::string_view line) {
-  static const std::string header = historyHeader();
-  const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2);
+  const std::string_view headerLine = std::string_view(header_).substr(0, header_.size() - 2);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line == headerLine) return;
   if (auto game = decodeGame(line)) {

@@ -67,6 +67,7 @@ class HistoryReader {
   void takeLine(std::string_view line);
 
   std::function<void(const GameRecord&)> onGame_;
+  const std::string header_ = historyHeader();  // a header line, which is no game
   GameHistory history_;
   std::string partial_;    // the start of a line whose end has not come yet
   bool overlong_ = false;  // the line that is coming is longer than any record
