@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/report_command.h"
@@ -93,8 +94,11 @@ Request parseCommandLine(int argc, char** argv) {
   bool report = false, help = false, version = false, fluent = false;
   qz::ReportRequest& r = request.report;
   opterr = 0;  // the messages below are the only ones
-  for (int option; (option = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+  std::set<int> given;
+  for (int index = -1, option; (option = getopt_long(argc, argv, ":", kOptions, &index)) != -1; index = -1) {
     const std::string word = argv[optind - 1];
+    if (index >= 0 && !given.insert(option).second)
+      throw UsageError{"option '--" + std::string(kOptions[index].name) + "' is given more than once"};
     switch (option) {
       case kReport:
         report = true;

@@ -3,7 +3,9 @@
 // the progress report, after a class summary when there are several.
 #include "app/report_command.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +14,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "machine/file_descriptor.h"
 #include "machine/posix_files.h"
 #include "report/class_summary.h"
 #include "report/progress_report.h"
@@ -66,15 +71,79 @@ std::string placeName(const std::string& dir) {
 }
 
 // The child's name: the first line of NAME.TXT in the directory, else the directory's name.
+// A file larger than any name is no name.
 std::string childName(PosixFiles& files, const std::string& dir) {
+  constexpr std::size_t kLongestName = 4096;
   std::string bytes;
-  if (const auto path = files.findNoCase("NAME.TXT", dir); path && files.read(*path, bytes) == 0) {
+  if (const auto path = files.findNoCase("NAME.TXT", dir); path && files.read(*path, bytes, kLongestName) == 0) {
     bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
     if (!bytes.empty()) return printable(bytes);
   }
   std::error_code error;
   const std::filesystem::path full = std::filesystem::canonical(dir, error);
   return printable((error ? std::filesystem::path(dir) : full).filename().string());
+}
+
+// Reads the regular file piece by piece, handing each piece on, so that memory never grows
+// with the file's size. Returns 0, or the operating system's error number.
+template <typename OnPiece>
+int readInPieces(const std::string& path, OnPiece&& onPiece) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return errno;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    onPiece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  }
+  return 0;
+}
+
+// Reads HISTORY.CSV into the report: memory grows with the weeks and days the report keeps,
+// not with the file.
+int readReport(const std::string& path, ProgressReport& report) {
+  ReportBuilder builder;
+  HistoryReader reader([&builder](const GameRecord& game) { builder.add(game); });
+  if (const int error = readInPieces(path, [&reader](std::string_view piece) { reader.feed(piece); }); error != 0)
+    return error;
+  const GameHistory rest = reader.finish();
+  report = builder.finish(rest.damaged, rest.lastLineCut);
+  return 0;
+}
+
+// What stands in the way of the record when the directory holds something named HISTORY.CSV
+// (any letter case) that is no regular file: a directory, a FIFO, a link to a device or a
+// looping link. A dangling link is no record yet, as a missing file is.
+std::optional<std::string> irregularRecord(const std::string& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (!sameNameNoCase(entry.path().filename().string(), kHistoryFileName)) continue;
+    std::error_code statusError;
+    const auto status = std::filesystem::status(entry.path(), statusError);
+    if (statusError && statusError != std::errc::no_such_file_or_directory)
+      return entry.path().string() + ": " + statusError.message();
+    if (!statusError && !std::filesystem::is_regular_file(status))
+      return entry.path().string() + " is not a regular file";
+  }
+  return std::nullopt;
+}
+
+// Writes the page or the summary to the file the path names, links followed as the settings
+// file's are. Returns what went wrong, or nothing.
+std::optional<std::string> replaceThroughLinks(PosixFiles& files, const std::string& path, std::string_view bytes) {
+  std::string target;
+  int error = followLinks(path, target);
+  struct stat info {};
+  if (error == 0 && ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return std::string("not a regular file");
+  if (error == 0) error = files.replace(target, bytes);
+  if (error != 0) return std::string(std::strerror(error));
+  return std::nullopt;
 }
 
 Day today() {
@@ -86,14 +155,11 @@ Day today() {
 
 // Feeds ANSWERS.CSV to the tally piece by piece, so that its size never matters.
 int readAnswers(const std::string& path, FactTally& tally, int& damaged) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return errno;
   AnswerReader reader;
-  char buffer[64 * 1024];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    reader.feed({buffer, got}, [&](const AnswerRecord& answer) { tally.add(answer); });
-  if (std::ferror(file.get())) return EIO;
+  const auto feed = [&](std::string_view piece) {
+    reader.feed(piece, [&tally](const AnswerRecord& answer) { tally.add(answer); });
+  };
+  if (const int error = readInPieces(path, feed); error != 0) return error;
   damaged = reader.damaged();
   return 0;
 }
@@ -101,7 +167,6 @@ int readAnswers(const std::string& path, FactTally& tally, int& damaged) {
 // One child's records and the report made of them.
 struct Child {
   std::string dir, place;
-  GameHistory history;
   ProgressReport report;
 };
 
@@ -111,23 +176,23 @@ int readChild(PosixFiles& files, const std::string& dir, double fluentSeconds, C
     return fail(printable(dir) + ": " + (error ? error.message() : std::string("not a directory")));
   child.dir = dir;
   child.place = placeName(dir);
+  ProgressReport& report = child.report;
   bool found = false;
   if (const auto path = files.findNoCase(kHistoryFileName, dir)) {
-    std::string bytes;
-    if (const int readError = files.read(*path, bytes); readError != 0)
+    if (const int readError = readReport(*path, report); readError != 0)
       return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
-    child.history = decodeHistory(bytes);
     found = true;
+  } else if (const auto problem = irregularRecord(dir)) {
+    return fail(printable(*problem));
   }
-  child.report = buildReport(child.history);
-  child.report.recordFound = found;
-  child.report.fluentSeconds = fluentSeconds;
+  report.recordFound = found;
+  report.fluentSeconds = fluentSeconds;
   if (const auto path = files.findNoCase(kAnswersFileName, dir)) {
     FactTally tally(fluentSeconds);
     int damaged = 0;
     if (const int readError = readAnswers(*path, tally, damaged); readError != 0)
       return fail("cannot read " + printable(*path) + ": " + std::strerror(readError));
-    addFacts(child.report, child.history, tally, damaged);
+    addFacts(report, tally, damaged);
   }
   return 0;
 }
@@ -139,8 +204,7 @@ int writeOut(const std::string& text) {
 }
 
 int writeFile(PosixFiles& files, const std::string& path, const std::string& bytes) {
-  if (const int writeError = files.replace(path, bytes); writeError != 0)
-    return fail("cannot write " + printable(path) + ": " + std::strerror(writeError));
+  if (const auto problem = replaceThroughLinks(files, path, bytes)) return fail("cannot write " + printable(path) + ": " + *problem);
   return 0;
 }
 
@@ -155,7 +219,7 @@ int runReport(const ReportRequest& request) {
   std::vector<ChildRow> rows;
   if (children.size() > 1 || request.csvPath)
     for (const Child& child : children)
-      rows.push_back(childRow(childName(files, child.dir), child.history, child.report, today()));
+      rows.push_back(childRow(childName(files, child.dir), child.report, today()));
   if (request.csvPath)
     if (const int status = writeFile(files, *request.csvPath, classCsv(rows)); status != 0) return status;
   if (request.htmlPath) {

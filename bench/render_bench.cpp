@@ -124,6 +124,7 @@ class MeasuringTerminal : public Terminal {
   }
   int readKey(double) override { return 0; }
   void discardInput() override {}
+  bool keyWaiting() override { return false; }
   bool hasColours() const override { return inner_.hasColours(); }
   void shutdown() override { inner_.shutdown(); }
 

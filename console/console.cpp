@@ -156,7 +156,7 @@ double Console::seconds() {
 void Console::present() { terminal_.present(grid_, cursorShown_, row_, col_); }
 
 void Console::animationStep(int pass, int passes) {
-  if (animationPause_ <= 0 || passes <= 0) return;
+  if (animationPause_ <= 0 || passes <= 0 || !queue_.empty() || terminal_.keyWaiting()) return;
   double now = clock_.secondsSinceMidnight();
   if (pass <= 1) animationStart_ = now;
   double interval = std::min(animationPause_, animationBudget_ / passes);

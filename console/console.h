@@ -116,6 +116,7 @@ class Console {
   // Pass `pass` (1 to `passes`) of an animation is drawn: shows it and waits until the
   // next pass is due. Passes come every pass pause, or closer so that all of them fit in
   // the budget; a pass already overdue is not shown on its own but with a later one.
+  // While a key typed ahead waits, no pass is shown: keys are answered at full speed.
   void animationStep(int pass, int passes);
   // The pause per pass and the budget of a whole animation; a pause of 0 shows no pass.
   void setAnimationPace(double passPause, double budget) {

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qz {
+
+// The limit of Files::read that lets a file of any size through.
+inline constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
 
 class Files {
  public:
@@ -21,11 +26,18 @@ class Files {
   // letter case, else the name itself, with links followed (a dangling link names the file
   // a save creates). Returns 0, or the operating system's error number.
   virtual int resolve(std::string_view name, std::string& path) = 0;
-  // Reads the whole regular file. Returns 0, or the operating system's error number.
-  virtual int read(const std::string& path, std::string& bytes) = 0;
+  // Reads the whole regular file when it holds at most `largest` bytes; a larger one is not
+  // read at all and gives EFBIG. Returns 0, or the operating system's error number.
+  virtual int read(const std::string& path, std::string& bytes, std::size_t largest) = 0;
   // Replaces the file's contents so that a failed or interrupted write leaves the old file
-  // as it was, where this user may write it. Returns 0, or the operating system's error number.
+  // as it was, where this user may write it. The new contents are written to a temporary
+  // file of a name no other writer uses, in the file's directory. Returns 0, or the
+  // operating system's error number.
   virtual int replace(const std::string& path, std::string_view bytes) = 0;
+  // Runs `work` while holding the lock that every program replacing the file at `path`
+  // takes, so that a read-change-replace done in `work` never loses another program's
+  // replacement; a file that does not exist yet has no lock to take. Returns what `work` returns.
+  virtual int whileLocked(const std::string& path, const std::function<int()>& work) = 0;
   // Adds `line` to the end of the regular file in one write on a descriptor opened for
   // appending, so that the line is never split by another writer and a failure leaves at
   // most one cut line at the very end. A file that does not exist yet, or is empty, gets

@@ -17,6 +17,8 @@ class Terminal {
   virtual int readKey(double timeoutSeconds) = 0;
   // Discards keys typed ahead but not yet read.
   virtual void discardInput() = 0;
+  // Whether a key has been typed that readKey has not delivered yet; never waits.
+  virtual bool keyWaiting() = 0;
   // Whether the display can show colours.
   virtual bool hasColours() const = 0;
   // Ends the terminal session and gives the user's terminal back; safe to call twice.

@@ -24,17 +24,6 @@ Elapsed readElapsed(const std::string& clock) {
   return {60 * field(0) + field(3), field(6)};
 }
 
-// Drops the oldest line and moves the others down one place; the top becomes 15 blanks.
-void shiftBoard(ProgramState& state) {
-  for (std::size_t i = kWinnersBoard.size() - 1; i > 0; --i) {
-    if (const Value* above = state.find(kWinnersBoard[i - 1]))
-      state.set(kWinnersBoard[i], *above);
-    else
-      state.erase(kWinnersBoard[i]);
-  }
-  state.setText(kWinnersBoard[0], std::string(15, ' '));
-}
-
 WinnerFields winnerFields(const ActivityParameters& p, const std::string& nowTime) {
   return {p.category, p.problems, p.minutes, p.aFrom, p.aTo, p.bFrom, p.bTo, nowTime};
 }
@@ -42,14 +31,15 @@ WinnerFields winnerFields(const ActivityParameters& p, const std::string& nowTim
 void win(Context& ctx, const ActivityParameters& params, const std::string& nowTime) {
   Console& con = ctx.con;
   const char* newest = kWinnersBoard[0];
-  shiftBoard(ctx.state);
+  shiftWinnersBoard(ctx.state);
   con.writeText(17, 25, "YOU WIN A " + params.prize);
   con.writeText(19, 25, "ENTER NAME: ");
   addField(ctx, 19, 37, bindState(ctx.state, newest));
   runFields(ctx);
   clearFields(ctx);
-  ctx.state.setText(newest, winnerLine(ctx.state.text(newest), winnerFields(params, nowTime)));
-  saveSettings(ctx, kSettingsFileName, kSavedSettingsPattern);
+  const std::string line = winnerLine(ctx.state.text(newest), winnerFields(params, nowTime));
+  ctx.state.setText(newest, line);
+  saveWinner(ctx, kSettingsFileName, line);
 }
 
 // Within the last minute only the seconds count; past it, the whole minutes over as well.

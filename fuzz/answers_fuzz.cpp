@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     history.games.push_back(game);
   }
   qz::ProgressReport report = qz::buildReport(history);
-  qz::addFacts(report, history, tally, whole.damaged);
+  qz::addFacts(report, tally, whole.damaged);
   (void)qz::textReport(report, "fuzz", true, true);
   (void)qz::textReport(report, "fuzz", false);
   (void)qz::htmlReport(report, "fuzz");

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace qz {
 namespace {
@@ -209,7 +210,13 @@ void CursesTerminal::redrawAfterSuspension() {
 
 // --- input -------------------------------------------------------------------
 
+bool CursesTerminal::keyWaiting() {
+  if (keyAhead_ == 0 && active_) keyAhead_ = readKey(0);
+  return keyAhead_ != 0;
+}
+
 int CursesTerminal::readKey(double timeoutSeconds) {
+  if (const int ahead = std::exchange(keyAhead_, 0); ahead != 0) return ahead;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   SignalsHeld held;
@@ -287,6 +294,7 @@ void CursesTerminal::discardInput() {
   tcflush(inputFd_, TCIFLUSH);
   flushinp();
   typed_.reset();
+  keyAhead_ = 0;
 }
 
 // --- resizing ----------------------------------------------------------------
@@ -317,11 +325,37 @@ void CursesTerminal::onResize() {
   draw();
 }
 
+namespace {
+
+// The text in lines of at most `width` characters, broken at blanks (a longer word is cut),
+// joined by line ends, so that a narrow terminal shows all of it.
+std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  while (!text.empty() && width > 0) {
+    const std::size_t wordEnd = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, std::min(wordEnd, width));
+    text.remove_prefix(std::min(wordEnd + 1, text.size()));
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += "\r\n";
+      lineLength = 0;
+    }
+    if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+  }
+  return out;
+}
+
+}  // namespace
+
 void CursesTerminal::showSizeNotice() {
-  std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
-                       std::to_string(rows_) + "), or press Esc to leave.";
-  notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(cols_, 0))));
-  send(writer_->notice(notice));
+  const std::string notice = "Please make this window at least 80 x 25 (now " + std::to_string(cols_) + " x " +
+                             std::to_string(rows_) + "), or press Esc to leave.";
+  send(writer_->notice(wrapped(notice, static_cast<std::size_t>(std::max(cols_, 0)))));
 }
 
 }  // namespace qz

@@ -45,6 +45,8 @@ class CursesTerminal : public Terminal {
   // set, it writes the marker ESC ] 777;idle BEL once before it blocks, and again only
   // after it has read something, so a test can tell when the program waits.
   int readKey(double timeoutSeconds) override;
+  // Takes a key that is there already into keyAhead_, which readKey gives next.
+  bool keyWaiting() override;
   void discardInput() override;
   bool hasColours() const override { return colours_; }
   void shutdown() override;
@@ -80,6 +82,7 @@ class CursesTerminal : public Terminal {
   int rows_ = 0, cols_ = 0;  // the terminal's size; curses' own windows stay 1 x 1
   ExtendedKeyCodes extended_;
   TypedText typed_;
+  int keyAhead_ = 0;  // a key keyWaiting has read and readKey has not given yet
   CellGrid shown_;
   bool cursorShown_ = false;
   int cursorRow_ = 0, cursorCol_ = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole-file reads, crash-safe replacement and one-write appends, with plain POSIX calls.
+// Whole-file reads, crash-safe replacement, the lock of a replaced file and one-write
+// appends, with plain POSIX calls.
 #include "machine/posix_files.h"
 
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "machine/file_descriptor.h"
@@ -25,26 +28,6 @@ std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Follows symbolic links to the file they name, which need not exist (a dangling link names
-// the file a save creates). A relative link is read from the link's own directory. Returns
-// 0, or the operating system's error number.
-int followLinks(std::string path, std::string& resolved) {
-  for (int hop = 0; hop < kMostLinks; ++hop) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      resolved = path;
-      return 0;
-    }
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return errno;
-    target.resize(static_cast<std::size_t>(length));
-    if (target.empty()) return ENOENT;
-    path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
-  }
-  return ELOOP;
 }
 
 // Best effort: makes the rename itself durable.
@@ -63,13 +46,29 @@ int writeInPlace(FileDescriptor& file, std::string_view bytes) {
   return error != 0 ? error : closeError;
 }
 
-// Writes the bytes to a temporary file beside the target, forces them to disk and renames
-// the temporary file over the target, so that a failed or interrupted save leaves the old
-// file as it was. The target is saved only where this user may write it: something that
-// is not a regular file, or a file the user may not write, is left alone; in a directory
-// where no temporary file can be made, a writable target is overwritten in place. The new
-// file keeps the old one's mode, and its owner and group where the process may set them.
-// Returns 0, or the operating system's error number.
+// Names tried for a temporary file before a save gives up on making one.
+constexpr int kMostTemporaryNames = 100;
+
+// Makes a temporary file beside the target under a name of this process's own
+// ("SYS.CFG.4711-0.tmp"), never one that exists already: a file another writer left is
+// left alone. Returns its descriptor, or -1 with errno set.
+int makeTemporary(const std::string& target, std::string& temp) {
+  for (int attempt = 0; attempt < kMostTemporaryNames; ++attempt) {
+    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Writes the bytes to a temporary file of its own beside the target, forces them to disk
+// and renames it over the target, so that a failed or interrupted save leaves the old file
+// as it was. Only this save's own temporary file is ever removed. The target is saved only
+// where this user may write it: something that is not a regular file, or a file the user
+// may not write, is left alone; in a directory where no temporary file can be made, a
+// writable target is overwritten in place. The new file keeps the old one's mode, and its
+// owner and group where the process may set them. Returns 0, or the operating system's
+// error number.
 int replaceFile(const std::string& target, std::string_view bytes) {
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
@@ -78,12 +77,11 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   const int currentFd = exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (exists && currentFd < 0) return errno;
   FileDescriptor current(currentFd);
-  const std::string temp = target + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of an interrupted save
-  const int tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  std::string temp;
+  const int tempFd = makeTemporary(target, temp);
   if (tempFd < 0) {
-    // EEXIST: a leftover the directory does not let us remove.
     const int error = errno;
+    // EEXIST: every name this process may use is taken by leftovers.
     return exists && (error == EACCES || error == EPERM || error == EEXIST) ? writeInPlace(current, bytes) : error;
   }
   FileDescriptor fd(tempFd);
@@ -107,15 +105,17 @@ int replaceFile(const std::string& target, std::string_view bytes) {
   return 0;
 }
 
-// Reads the whole file. Returns 0, or the operating system's error number.
+// Reads the whole file when it holds at most `largest` bytes. Returns 0, or the operating
+// system's error number (EFBIG for a larger file, which is not read at all).
 // Only a regular file is read: a pipe or a device could block or never end.
-int readFile(const std::string& path, std::string& bytes) {
+int readFile(const std::string& path, std::string& bytes, std::size_t largest) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   FileDescriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  if (static_cast<std::uintmax_t>(info.st_size) > largest) return EFBIG;
   bytes.clear();
   char buffer[4096];  // a settings file is a few kilobytes
   int error = 0;
@@ -124,9 +124,33 @@ int readFile(const std::string& path, std::string& bytes) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
+    // The file may have grown since its size was taken.
+    if (bytes.size() + static_cast<std::size_t>(got) > largest) return EFBIG;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   return error;
+}
+
+// Whether the open file is still the one the path names: a replacement renames a new file
+// over the path, and a lock on the old one no longer guards it.
+bool stillNamedBy(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Takes the exclusive lock of the regular file the path names now. Gives the locked file,
+// or no descriptor when there is no regular file to lock.
+FileDescriptor lockCurrentFile(const std::string& path) {
+  for (;;) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor();
+    while (::flock(file.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) return FileDescriptor();
+    }
+    if (stillNamedBy(file.get(), path)) return file;
+  }
 }
 
 // How an appended line must begin for the file as it is: a new file gets the header, a file
@@ -208,15 +232,39 @@ int appendFile(const std::string& path, std::string_view header, std::string_vie
 
 }  // namespace
 
+int followLinks(std::string path, std::string& resolved) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = path;
+      return 0;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) return ENOENT;
+    path = target.front() == '/' || path.find('/') == std::string::npos ? target : directoryOf(path) + "/" + target;
+  }
+  return ELOOP;
+}
+
 // The file a bare name means: an existing regular file of that name in any letter case,
 // else the name itself, with links followed.
 int PosixFiles::resolve(std::string_view name, std::string& resolved) {
   return followLinks(findNoCase(name, ".").value_or(std::string(name)), resolved);
 }
 
-int PosixFiles::read(const std::string& path, std::string& bytes) { return readFile(path, bytes); }
+int PosixFiles::read(const std::string& path, std::string& bytes, std::size_t largest) {
+  return readFile(path, bytes, largest);
+}
 
 int PosixFiles::replace(const std::string& path, std::string_view bytes) { return replaceFile(path, bytes); }
+
+int PosixFiles::whileLocked(const std::string& path, const std::function<int()>& work) {
+  const FileDescriptor lock = lockCurrentFile(path);
+  return work();
+}
 
 int PosixFiles::append(const std::string& path, std::string_view header, std::string_view line) {
   return appendFile(path, header, line);

@@ -47,25 +47,19 @@ std::vector<std::string> mostWorthWork(const ProgressReport& report) {
 
 }  // namespace
 
-ChildRow childRow(std::string name, const GameHistory& history, const ProgressReport& report, const Day& today) {
+ChildRow childRow(std::string name, const ProgressReport& report, const Day& today) {
   ChildRow row;
   row.name = std::move(name);
   const long now = daysSinceEpoch(today);
-  std::set<long> days;
-  long firstTry = 0, seconds = 0;
-  for (const GameRecord& game : history.games) {
-    days.insert(daysSinceEpoch({game.started.year, game.started.month, game.started.day}));
-    row.problems += game.answered;
-    firstTry += game.firstTry;
-    seconds += game.seconds;
-  }
-  for (long day : days) {
+  const GameTotals& totals = report.totals;
+  for (long day : totals.days) {
     row.daysLast7 += day <= now && day > now - 7;
     row.daysLast30 += day <= now && day > now - 30;
   }
+  row.problems = totals.problems;
   if (row.problems > 0) {
-    row.shareRight = 100.0 * static_cast<double>(firstTry) / static_cast<double>(row.problems);
-    row.secondsPerProblem = static_cast<double>(seconds) / static_cast<double>(row.problems);
+    row.shareRight = 100.0 * static_cast<double>(totals.firstTry) / static_cast<double>(row.problems);
+    row.secondsPerProblem = static_cast<double>(totals.seconds) / static_cast<double>(row.problems);
   }
   long fluent = 0, inRanges = 0;
   for (const OperationRows& op : report.operations) {

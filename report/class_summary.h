@@ -22,8 +22,8 @@ struct ChildRow {
   std::vector<std::string> factsToWorkOn;    // the three most worth work, as "4 x 7 = 28"
 };
 
-// A child's row from the games and the report made of them.
-ChildRow childRow(std::string name, const GameHistory& history, const ProgressReport& report, const Day& today);
+// A child's row from the report of the child's records.
+ChildRow childRow(std::string name, const ProgressReport& report, const Day& today);
 
 std::string classText(const std::vector<ChildRow>& rows);
 std::string classHtml(const std::vector<ChildRow>& rows);

@@ -14,10 +14,7 @@ namespace {
 
 using Fact = std::pair<double, double>;  // row, column
 
-struct Ranges {
-  double aFrom, aTo, bFrom, bTo;
-  friend auto operator<=>(const Ranges&, const Ranges&) = default;
-};
+using Ranges = PlayedRanges;
 
 // The numbers a range draws from: from, from + 1, ... up to `to` (nothing when reversed).
 std::vector<double> numbersOf(double from, double to) {
@@ -40,29 +37,25 @@ void addFactsOf(int operation, const Ranges& r, std::set<Fact>& facts) {
     }
 }
 
-// The operation's facts over the ranges of its games, week by week (week key -> games' ranges).
+// The operation's facts over the ranges played, and how many of them each week had reached.
 struct Universe {
   std::set<Fact> facts;
   std::map<long, long> sizeByWeek;  // facts in the ranges played up to each week
   bool tooWide = false;
 };
 
-Universe universeOf(int operation, const GameHistory& history) {
-  std::map<long, std::set<Ranges>> rangesByWeek;
-  for (const GameRecord& game : history.games)
-    if (game.operation == operation)
-      rangesByWeek[weekKey(game.started)].insert({game.aFrom, game.aTo, game.bFrom, game.bTo});
+Universe universeOf(const OperationRows& op) {
   Universe universe;
   std::set<Ranges> done;
-  for (const auto& [week, ranges] : rangesByWeek) {
-    for (const Ranges& r : ranges) {
+  for (const WeekRow& week : op.weeks) {
+    for (const Ranges& r : week.playedRanges) {
       if (!done.insert(r).second) continue;
       if (tooWide(r))
         universe.tooWide = true;
       else
-        addFactsOf(operation, r, universe.facts);
+        addFactsOf(op.operation, r, universe.facts);
     }
-    universe.sizeByWeek[week] = static_cast<long>(universe.facts.size());
+    universe.sizeByWeek[daysSinceEpoch(week.monday)] = static_cast<long>(universe.facts.size());
   }
   return universe;
 }
@@ -133,12 +126,12 @@ OperationFacts operationFacts(int operation, const Universe& universe, const Fac
 
 }  // namespace
 
-void addFacts(ProgressReport& report, const GameHistory& history, const FactTally& tally, int answersDamaged) {
+void addFacts(ProgressReport& report, const FactTally& tally, int answersDamaged) {
   report.answersFound = true;
   report.answersDamaged = answersDamaged;
   report.fluentSeconds = tally.fluentSeconds();
   for (OperationRows& op : report.operations) {
-    const Universe universe = universeOf(op.operation, history);
+    const Universe universe = universeOf(op);
     op.facts = operationFacts(op.operation, universe, tally);
     if (universe.tooWide) continue;
     for (WeekRow& week : op.weeks) {

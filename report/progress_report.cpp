@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "report/report_text.h"
 
@@ -35,10 +37,19 @@ Day civilFromDays(long days) {
   return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month, day};
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The median of values counted by how often each occurs (at least one value).
+double median(const std::map<double, long>& counts) {
+  long total = 0;
+  for (const auto& [value, count] : counts) total += count;
+  // The values at the 0-based places total / 2 and (total - 1) / 2, the same for an odd total.
+  auto valueAt = [&](long place) {
+    for (const auto& [value, count] : counts) {
+      if (place < count) return value;
+      place -= count;
+    }
+    return counts.rbegin()->first;
+  };
+  return (valueAt((total - 1) / 2) + valueAt(total / 2)) / 2;
 }
 
 Day dayOf(const LocalTime& t) { return {t.year, t.month, t.day}; }
@@ -62,29 +73,9 @@ void countPrizeGame(const GameRecord& game, WeekRow& row) {
   }
 }
 
-// The rows of one operation from its games, grouped by the Monday of their week.
-std::vector<WeekRow> weekRows(const std::vector<const GameRecord*>& games) {
-  std::map<long, std::pair<WeekRow, std::vector<double>>> weeks;
-  for (const GameRecord* game : games) {
-    const Day monday = mondayOf(dayOf(game->started));
-    auto& [row, perProblem] = weeks[daysFromCivil(monday.year, monday.month, monday.day)];
-    row.monday = monday;
-    ++row.games;
-    row.problems += game->answered;
-    row.firstTry += game->firstTry;
-    if (game->answered > 0) perProblem.push_back(static_cast<double>(game->seconds) / game->answered);
-    if (game->mode == GameMode::kPrize) countPrizeGame(*game, row);
-    const std::string range = numberWord(game->aFrom) + "-" + numberWord(game->aTo) + "x" + numberWord(game->bFrom) +
-                              "-" + numberWord(game->bTo);
-    if (std::find(row.ranges.begin(), row.ranges.end(), range) == row.ranges.end()) row.ranges.push_back(range);
-  }
-  std::vector<WeekRow> rows;
-  for (auto& [key, week] : weeks) {
-    if (!week.second.empty()) week.first.secondsPerProblem = median(week.second);
-    std::sort(week.first.ranges.begin(), week.first.ranges.end());
-    rows.push_back(week.first);
-  }
-  return rows;
+// The range as the week rows show it: "0-12x0-12".
+std::string rangeText(const PlayedRanges& r) {
+  return numberWord(r.aFrom) + "-" + numberWord(r.aTo) + "x" + numberWord(r.bFrom) + "-" + numberWord(r.bTo);
 }
 
 // --- terminal text -----------------------------------------------------------
@@ -115,14 +106,28 @@ std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// The numbers of a week's row, in the table's column order after the week.
+std::vector<std::string> rowNumbers(const WeekRow& w) {
+  return {std::to_string(w.games), std::to_string(w.problems), percentText(w.shareRight()),
+          secondsText(w.secondsPerProblem), durationText(w.bestPrizeSeconds)};
+}
+
 std::string table(const OperationRows& op) {
-  std::string text = "  " + padRight("Week of", 10) + padLeft("Games", 7) + padLeft("Problems", 10) +
-                     padLeft("Right first try", 17) + padLeft("Seconds/problem", 17) + padLeft("Best prize", 12) + "\n";
+  const std::vector<std::string> headings = {"Games", "Problems", "Right first try", "Seconds/problem", "Best prize"};
+  // Each column is as wide as its heading with its blanks, or wider where a number needs it,
+  // so that numbers never run together.
+  std::vector<std::size_t> widths = {7, 10, 17, 17, 12};
   for (const WeekRow& w : op.weeks) {
-    text += "  " + dayText(w.monday) + padLeft(std::to_string(w.games), 7) + padLeft(std::to_string(w.problems), 10) +
-            padLeft(percentText(w.shareRight()), 17) + padLeft(secondsText(w.secondsPerProblem), 17) +
-            padLeft(durationText(w.bestPrizeSeconds), 12) + "\n";
+    const std::vector<std::string> numbers = rowNumbers(w);
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], numbers[i].size() + 2);
   }
+  auto line = [&](const std::string& first, const std::vector<std::string>& cells) {
+    std::string text = "  " + padRight(first, 10);
+    for (std::size_t i = 0; i < cells.size(); ++i) text += padLeft(cells[i], widths[i]);
+    return text + "\n";
+  };
+  std::string text = line("Week of", headings);
+  for (const WeekRow& w : op.weeks) text += line(dayText(w.monday), rowNumbers(w));
   return text;
 }
 
@@ -211,20 +216,50 @@ Day mondayOf(Day day) {
   return civilFromDays(days - sinceMonday);
 }
 
-ProgressReport buildReport(const GameHistory& history) {
-  ProgressReport report;
-  report.damaged = history.damaged;
-  report.lastLineCut = history.lastLineCut;
-  report.games = static_cast<int>(history.games.size());
-  std::map<int, std::vector<const GameRecord*>> byOperation;
-  for (const GameRecord& game : history.games) {
-    byOperation[game.operation].push_back(&game);
-    const Day day = dayOf(game.started);
-    if (!report.first || before(day, *report.first)) report.first = day;
-    if (!report.last || before(*report.last, day)) report.last = day;
+void ReportBuilder::add(const GameRecord& game) {
+  ++report_.games;
+  const Day day = dayOf(game.started);
+  if (!report_.first || before(day, *report_.first)) report_.first = day;
+  if (!report_.last || before(*report_.last, day)) report_.last = day;
+  const Day monday = mondayOf(day);
+  WeekTally& week = weeks_[game.operation][daysFromCivil(monday.year, monday.month, monday.day)];
+  WeekRow& row = week.row;
+  row.monday = monday;
+  ++row.games;
+  row.problems += game.answered;
+  row.firstTry += game.firstTry;
+  if (game.answered > 0) ++week.perProblem[static_cast<double>(game.seconds) / game.answered];
+  if (game.mode == GameMode::kPrize) countPrizeGame(game, row);
+  row.playedRanges.insert({game.aFrom, game.aTo, game.bFrom, game.bTo});
+  GameTotals& totals = report_.totals;
+  totals.days.insert(daysSinceEpoch(day));
+  totals.problems += game.answered;
+  totals.firstTry += game.firstTry;
+  totals.seconds += game.seconds;
+}
+
+ProgressReport ReportBuilder::finish(int damaged, bool lastLineCut) {
+  ProgressReport report = std::exchange(report_, {});
+  report.damaged = damaged;
+  report.lastLineCut = lastLineCut;
+  for (auto& [operation, weeks] : weeks_) {
+    OperationRows rows{operation, {}, {}};
+    for (auto& [key, week] : weeks) {
+      if (!week.perProblem.empty()) week.row.secondsPerProblem = median(week.perProblem);
+      for (const PlayedRanges& r : week.row.playedRanges) week.row.ranges.push_back(rangeText(r));
+      std::sort(week.row.ranges.begin(), week.row.ranges.end());
+      rows.weeks.push_back(week.row);
+    }
+    report.operations.push_back(std::move(rows));
   }
-  for (const auto& [operation, games] : byOperation) report.operations.push_back({operation, weekRows(games), {}});
+  weeks_.clear();
   return report;
+}
+
+ProgressReport buildReport(const GameHistory& history) {
+  ReportBuilder builder;
+  for (const GameRecord& game : history.games) builder.add(game);
+  return builder.finish(history.damaged, history.lastLineCut);
 }
 
 std::string textReport(const ProgressReport& report, std::string_view place, bool unicode, bool colour) {

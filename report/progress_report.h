@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,18 @@ struct Day {
 };
 
 // The games of one operation in one week (Monday to Sunday).
+// The A-range and the B-range of a game.
+struct PlayedRanges {
+  double aFrom = 0, aTo = 0, bFrom = 0, bTo = 0;
+  friend auto operator<=>(const PlayedRanges&, const PlayedRanges&) = default;
+};
+
+// What the class summary takes of all of a child's games.
+struct GameTotals {
+  std::set<long> days;  // the days played, as days since 1970-01-01
+  long problems = 0, firstTry = 0, seconds = 0;
+};
+
 struct WeekRow {
   Day monday;
   int games = 0;
@@ -30,7 +44,8 @@ struct WeekRow {
   std::optional<double> secondsPerProblem;   // median over the week's games with a problem answered
   std::optional<long> bestPrizeSeconds;      // the quickest won prize game
   std::optional<double> fluentShare;         // facts fluent at the week's end, in percent
-  std::vector<std::string> ranges;           // the ranges played, as "0-12x0-12", sorted
+  std::set<PlayedRanges> playedRanges;      // the ranges played
+  std::vector<std::string> ranges;           // the same as "0-12x0-12", sorted
   int prizeWon = 0, prizeLost = 0, prizeLeft = 0;  // prize games by how they ended (left: Esc)
   std::vector<long> lostSeconds;             // the lost prize games' times, in play order
   // Problems right at the first try in percent of those answered; nothing without problems.
@@ -77,6 +92,7 @@ struct ProgressReport {
   bool answersFound = false;  // ANSWERS.CSV was read: the facts are given
   double fluentSeconds = 3;   // the fluency threshold
   int answersDamaged = 0;
+  GameTotals totals;          // over all games
 };
 
 // The Monday of the week that holds the day.
@@ -88,8 +104,28 @@ long daysSinceEpoch(const Day& day);
 // Sorts the games into operations and weeks (a missing record is an empty history).
 ProgressReport buildReport(const GameHistory& history);
 
-// Adds the facts of the answers read to the report (the games give the ranges played).
-void addFacts(ProgressReport& report, const GameHistory& history, const FactTally& tally, int answersDamaged);
+// Adds the facts of the answers read to the report (its weeks give the ranges played).
+void addFacts(ProgressReport& report, const FactTally& tally, int answersDamaged);
+
+// The games of one operation in one week as they come: the row's sums, and how many games
+// took each time per problem (for the median).
+struct WeekTally {
+  WeekRow row;
+  std::map<double, long> perProblem;
+};
+
+// Builds the report one game at a time, as buildReport does from a whole history: memory
+// grows with the weeks, the days played and the different times per problem, not with the
+// games.
+class ReportBuilder {
+ public:
+  void add(const GameRecord& game);
+  ProgressReport finish(int damaged, bool lastLineCut);
+
+ private:
+  std::map<int, std::map<long, WeekTally>> weeks_;  // by operation, then by the Monday's day number
+  ProgressReport report_;
+};
 
 // The report as terminal text; `unicode` draws the charts with block characters, else ASCII;
 // `colour` colours the fact grid with terminal escapes. `place` names the record's directory.

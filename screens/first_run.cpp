@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "screens/main_menu.h"
 #include "state/catalogue.h"
 #include "state/settings_file.h"
 #include "toolkit/key_hints.h"
@@ -116,7 +117,8 @@ void showHint(Context& ctx) {
 
 void firstRunSetup(Context& ctx, std::source_location from) {
   ProcGuard proc(ctx.calls, "COPYSCRN", from);
-  if (ctx.con.colourDisplay() && !chooseDisplayType(ctx)) ctx.con.quit(0);
+  // Esc leaves as the main menu's exit does: the sample panels are cleared away first.
+  if (ctx.con.colourDisplay() && !chooseDisplayType(ctx)) exitSequence(ctx);
   createFirstSettings(ctx);
 }
 

@@ -21,7 +21,7 @@ allowed[app]="${core[*]} report machine app"
 allowed[web]="${core[*]} report machine web"
 # The benchmarks run the terminal code and the program on a pseudo-terminal; the fuzzers feed
 # the readers of the settings file and the game record.
-allowed[bench]="${core[*]} machine pty"
+allowed[bench]="${core[*]} machine pty support"
 allowed[fuzz]="console state report"
 # A layer's tests use that layer and those below it, with the test support (tests/support); the
 # machine's tests and the end-to-end ones (through the pty harness) wire it up as main does.

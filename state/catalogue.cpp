@@ -69,6 +69,21 @@ void assignDefaults(ProgramState& state) {
     if (setting.firstRunDefault) state.set(setting.name, *setting.firstRunDefault);
 }
 
+void assignMissingDefaults(ProgramState& state) {
+  for (const Setting& setting : settingsCatalogue())
+    if (setting.firstRunDefault && !state.has(setting.name)) state.set(setting.name, *setting.firstRunDefault);
+}
+
+void shiftWinnersBoard(ProgramState& state) {
+  for (std::size_t i = kWinnersBoard.size() - 1; i > 0; --i) {
+    if (const Value* above = state.find(kWinnersBoard[i - 1]))
+      state.set(kWinnersBoard[i], *above);
+    else
+      state.erase(kWinnersBoard[i]);
+  }
+  state.setText(kWinnersBoard[0], std::string(15, ' '));
+}
+
 Value conformToCatalogue(std::string_view name, Value value) {
   const Setting* setting = findSetting(name);
   if (!setting || std::holds_alternative<std::monostate>(value)) return value;

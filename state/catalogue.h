@@ -49,6 +49,13 @@ const Setting* findSetting(std::string_view name);
 
 // Gives every setting with a first-run default that default; SV_MONO and SV_PRINT are left alone.
 void assignDefaults(ProgramState& state);
+// Gives every setting that holds no value its first-run default (a damaged settings file
+// leaves some out); values already held stay.
+void assignMissingDefaults(ProgramState& state);
+
+// Moves every winner down one place on the board, dropping the oldest; the top line becomes
+// 15 blanks. A line that held nothing leaves nothing below it.
+void shiftWinnersBoard(ProgramState& state);
 
 // The value as a setting of that name holds it: a catalogued setting keeps its catalogue type
 // (a text read as a number, a number as its text); other names take any value unchanged.

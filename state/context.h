@@ -4,6 +4,9 @@
 // field entry.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "console/call_chain.h"
 #include "console/console.h"
 #include "console/files.h"
@@ -14,6 +17,10 @@
 
 namespace qz {
 
+// The settings as this program last read them from or wrote them to the settings file: a
+// save tells this program's own changes from what another copy saved by comparing with it.
+using SettingsSnapshot = std::map<std::string, Value>;
+
 struct Context {
   Console& con;
   ProgramState& state;
@@ -22,6 +29,7 @@ struct Context {
   Files& files;
   Printer& printer;
   PendingInput& pending;
+  SettingsSnapshot settingsOnDisk{};
 };
 
 }  // namespace qz

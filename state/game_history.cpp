@@ -4,11 +4,15 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "state/csv_fields.h"
 
 namespace qz {
 namespace {
+
+// Longer than any line a game leaves: short numbers and words, and a name of 15 characters.
+constexpr std::size_t kLongestLine = 1024;
 
 constexpr std::array<std::string_view, 4> kOperations = {"addition", "subtraction", "multiplication", "division"};
 constexpr std::array<std::string_view, 2> kModes = {"practice", "prize"};
@@ -65,17 +69,29 @@ std::string encodeGame(const GameRecord& game) {
 }
 
 GameHistory decodeHistory(std::string_view bytes) {
-  GameHistory history;
-  CsvLines lines(historyHeader());
-  lines.feed(bytes, [&](std::string_view line) {
-    if (auto game = decodeGame(line))
-      history.games.push_back(std::move(*game));
-    else
-      ++history.damaged;
+  HistoryReader reader;
+  reader.feed(bytes);
+  return reader.finish();
+}
+
+void HistoryReader::feed(std::string_view bytes) {
+  lines_.feed(bytes, [this](std::string_view line) {
+    if (auto game = decodeGame(line)) {
+      if (onGame_)
+        onGame_(*game);
+      else
+        history_.games.push_back(std::move(*game));
+    } else {
+      ++history_.damaged;
+    }
   });
-  history.lastLineCut = lines.cut();
-  history.damaged += lines.overlongLines() + (history.lastLineCut ? 1 : 0);
-  return history;
+}
+
+GameHistory HistoryReader::finish() {
+  history_.lastLineCut = lines_.cut();
+  history_.damaged += lines_.overlongLines() + (history_.lastLineCut ? 1 : 0);
+  lines_ = CsvLines(historyHeader());
+  return std::exchange(history_, {});
 }
 
 void recordGame(Context& ctx, const GameRecord& game) {

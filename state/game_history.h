@@ -3,12 +3,15 @@
 // (a header line, fields quoted where needed, lines ended by CR LF).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform.h"
 #include "state/context.h"
+#include "state/csv_fields.h"
 
 namespace qz {
 
@@ -51,6 +54,22 @@ struct GameHistory {
 // Reads the bytes of a record. Never fails: a line that is not a whole, well-formed record
 // (header lines aside) is counted as damaged and skipped.
 GameHistory decodeHistory(std::string_view bytes);
+
+// Reads a record piece by piece, as decodeHistory reads it whole: memory grows with the
+// games kept, not with the file. A line longer than any record is skipped as it comes.
+class HistoryReader {
+ public:
+  // Each game read goes to `onGame` when given, else into the history finish() gives.
+  explicit HistoryReader(std::function<void(const GameRecord&)> onGame = {}) : onGame_(std::move(onGame)) {}
+  void feed(std::string_view bytes);
+  // The games read; a last line without its line end counts as cut short.
+  GameHistory finish();
+
+ private:
+  std::function<void(const GameRecord&)> onGame_;
+  CsvLines lines_{historyHeader()};
+  GameHistory history_;
+};
 
 // Adds the game to HISTORY.CSV in the current directory (any letter case), creating the file
 // with its header. A record that cannot be written is left out without a word: the game

@@ -41,7 +41,7 @@ bool printFile(Context& ctx, Printer& printer, const std::string& file, std::sou
   std::string bytes;
   int error = 0;
   bool read = withRetry(
-      ctx.failures, [&] { return (error = ctx.files.read(file, bytes)) == 0; },
+      ctx.failures, [&] { return (error = ctx.files.read(file, bytes, kAnySize)) == 0; },
       [&] { return openFailure(file, error); }, where);
   if (!read) return false;
   bytes.append(kPageEject);

@@ -113,13 +113,6 @@ std::optional<std::pair<Value, std::size_t>> recordValue(std::string_view head, 
   }
 }
 
-// Saves the bytes to the file a bare name means. Returns 0, or the operating system's error number.
-int saveFile(Files& files, std::string_view fileName, std::string_view bytes) {
-  std::string target;
-  const int error = files.resolve(fileName, target);
-  return error != 0 ? error : files.replace(target, bytes);
-}
-
 Failure fileFailure(FailureKind kind, int code, const char* description, std::string_view fileName, int osError) {
   Failure failure;
   failure.kind = kind;
@@ -133,7 +126,76 @@ Failure fileFailure(FailureKind kind, int code, const char* description, std::st
   return failure;
 }
 
+bool onBoard(std::string_view name) {
+  return std::find(kWinnersBoard.begin(), kWinnersBoard.end(), name) != kWinnersBoard.end();
+}
+
+bool changedSince(const SettingsSnapshot& onDisk, const std::string& name, const Value& value) {
+  const auto known = onDisk.find(name);
+  return known == onDisk.end() || known->second != value;
+}
+
+// Puts the new winner's line on top of the board the file holds, moving its lines down. The
+// program's own board has been moved down by the win already: a line the file does not hold
+// is taken from it.
+void pushWinner(ProgramState& merged, const ProgramState& onFile, const ProgramState& own, const std::string& line) {
+  for (std::size_t i = kWinnersBoard.size() - 1; i > 0; --i) {
+    const Value* above = onFile.find(kWinnersBoard[i - 1]);
+    const Value* kept = above ? above : own.find(kWinnersBoard[i]);
+    if (kept)
+      merged.set(kWinnersBoard[i], *kept);
+    else
+      merged.erase(kWinnersBoard[i]);
+  }
+  merged.setText(kWinnersBoard[0], line);
+}
+
+// The image to write. Records of names outside the catalogue that would take the file past
+// the largest one the load reads are left out, so that the settings stay readable.
+std::string boundedImage(const ProgramState& state, std::string_view pattern) {
+  std::string image = encodeSettings(state, pattern);
+  if (image.size() <= largestSettingsFile()) return image;
+  ProgramState catalogued;
+  for (const auto& [name, value] : state.values())
+    if (findSetting(name)) catalogued.set(name, value);
+  return encodeSettings(catalogued, pattern);
+}
+
+// Reads the file again, merges this program's changes into it and replaces it, all under
+// the file's lock; the state and what it knows of the file then take what was written.
+// Returns 0, or the operating system's error number.
+int saveMerged(Context& ctx, std::string_view fileName, std::string_view pattern,
+               const std::optional<std::string>& newWinner) {
+  std::string path;
+  if (const int error = ctx.files.resolve(fileName, path); error != 0) return error;
+  return ctx.files.whileLocked(path, [&] {
+    std::string image;
+    // A file that is missing, unreadable or damaged has nothing to keep.
+    if (ctx.files.read(path, image, largestSettingsFile()) != 0) image.clear();
+    ProgramState merged = mergeSettings(ctx.state, ctx.settingsOnDisk, image, pattern, newWinner);
+    const int error = ctx.files.replace(path, boundedImage(merged, pattern));
+    if (error == 0) {
+      ctx.state = std::move(merged);
+      ctx.settingsOnDisk = ctx.state.values();
+    }
+    return error;
+  });
+}
+
+void saveWithRetry(Context& ctx, std::string_view fileName, std::string_view pattern,
+                   const std::optional<std::string>& newWinner, std::source_location from) {
+  ProcGuard proc(ctx.calls, "SAVEVARS", from);
+  int error = 0;
+  withRetry(
+      ctx.failures, [&] { return (error = saveMerged(ctx, fileName, pattern, newWinner)) == 0; },
+      [&] { return fileFailure(FailureKind::kCreate, 2006, "Create error", fileName, error); });
+}
+
 }  // namespace
+
+std::size_t largestSettingsFile() {
+  return settingsCatalogue().size() * (kHeaderSize + kMaxTextLength + 1) + 1;
+}
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -168,13 +230,25 @@ void applySettings(ProgramState& state, const std::vector<SettingsRecord>& recor
   for (const SettingsRecord& r : records) state.set(r.name, conformToCatalogue(r.name, r.value));
 }
 
+ProgramState mergeSettings(const ProgramState& state, const SettingsSnapshot& onDisk, std::string_view image,
+                           std::string_view pattern, const std::optional<std::string>& newWinner) {
+  ProgramState onFile;
+  applySettings(onFile, decodeSettings(image));
+  ProgramState merged = state;
+  for (const auto& [name, value] : onFile.values()) merged.set(name, value);
+  // The board changes only by a win, which goes onto the board as the file holds it.
+  for (const auto& [name, value] : state.values())
+    if (matchesPattern(name, pattern) && !onBoard(name) && changedSince(onDisk, name, value)) merged.set(name, value);
+  if (newWinner) pushWinner(merged, onFile, state, *newWinner);
+  return merged;
+}
+
 void saveSettings(Context& ctx, std::string_view fileName, std::string_view pattern, std::source_location from) {
-  ProcGuard proc(ctx.calls, "SAVEVARS", from);
-  const std::string image = encodeSettings(ctx.state, pattern);
-  int error = 0;
-  withRetry(
-      ctx.failures, [&] { return (error = saveFile(ctx.files, fileName, image)) == 0; },
-      [&] { return fileFailure(FailureKind::kCreate, 2006, "Create error", fileName, error); });
+  saveWithRetry(ctx, fileName, pattern, std::nullopt, from);
+}
+
+void saveWinner(Context& ctx, std::string_view fileName, const std::string& winnerLine, std::source_location from) {
+  saveWithRetry(ctx, fileName, kSavedSettingsPattern, winnerLine, from);
 }
 
 void loadSettings(Context& ctx, std::string_view fileName, std::source_location from) {
@@ -184,11 +258,16 @@ void loadSettings(Context& ctx, std::string_view fileName, std::source_location 
   const bool read = withRetry(
       ctx.failures, [&] {
         std::string path;
-        if ((error = ctx.files.resolve(fileName, path)) == 0) error = ctx.files.read(path, image);
-        return error == 0;
+        if ((error = ctx.files.resolve(fileName, path)) == 0) error = ctx.files.read(path, image, largestSettingsFile());
+        // A file larger than any the program writes is damaged: nothing of it is taken.
+        if (error == EFBIG) image.clear();
+        return error == 0 || error == EFBIG;
       },
       [&] { return fileFailure(FailureKind::kOpen, 2005, "Open error", fileName, error); });
-  if (read) applySettings(ctx.state, decodeSettings(image));
+  if (!read) return;
+  applySettings(ctx.state, decodeSettings(image));
+  assignMissingDefaults(ctx.state);
+  ctx.settingsOnDisk = ctx.state.values();
 }
 
 }  // namespace qz

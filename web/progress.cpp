@@ -37,7 +37,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* qz_progress_html() {
     qz::FactTally tally;
     qz::AnswerReader reader;
     reader.feed(*answers, [&](const qz::AnswerRecord& answer) { tally.add(answer); });
-    qz::addFacts(report, games, tally, reader.damaged());
+    qz::addFacts(report, tally, reader.damaged());
   }
   const std::string html = qz::htmlReport(report, "this browser");
   return strdup(html.c_str());

@@ -23,6 +23,8 @@ EM_JS(int, qz_wait_key, (double timeoutMs), {
 
 EM_JS(void, qz_discard_keys, (), { QZ.discardKeys(); });
 
+EM_JS(int, qz_key_waiting, (), { return QZ.keyWaiting() ? 1 : 0; });
+
 EM_JS(int, qz_has_colours, (), { return QZ.colourDisplay ? 1 : 0; });
 
 EM_JS(double, qz_seconds_since_midnight, (), {
@@ -42,6 +44,41 @@ EM_JS(void, qz_print, (const char* bytes, int length), {
 
 EM_JS(int, qz_store_files, (), {
   return Asyncify.handleSleep(function(wakeUp) { QZ.storeFiles(wakeUp); });
+});
+
+// The lock of a settings file shared by the site's tabs (Web Locks), held from a save's read
+// to its store. Once held, the file as another tab stored it in IndexedDB replaces this
+// tab's copy, so that the save starts from it. Without Web Locks only the copy is renewed.
+EM_JS(void, qz_lock_file, (const char* path), {
+  var name = UTF8ToString(path);
+  if (name.indexOf("./") === 0) name = name.substring(2);
+  var absolute = name.charAt(0) === "/" ? name : FS.cwd() + "/" + name;
+  return Asyncify.handleSleep(function(wakeUp) {
+    function renew() {
+      IDBFS.getDB(FS.lookupPath(FS.cwd()).node.mount.mountpoint, function(error, db) {
+        if (error) return wakeUp();
+        var request = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME).get(absolute);
+        request.onsuccess = function() {
+          if (request.result && request.result.contents) FS.writeFile(absolute, request.result.contents);
+          wakeUp();
+        };
+        request.onerror = function() { wakeUp(); };
+      });
+    }
+    if (!navigator.locks) return renew();
+    navigator.locks.request("quizl " + absolute, function() {
+      return new Promise(function(release) {
+        Module.qzReleaseFileLock = release;
+        renew();
+      });
+    });
+  });
+});
+
+EM_JS(void, qz_unlock_file, (), {
+  var release = Module.qzReleaseFileLock;
+  Module.qzReleaseFileLock = null;
+  if (release) release();
 });
 
 EM_JS(void, qz_share_glyphs, (const std::uint32_t* codePoints), {
@@ -64,6 +101,8 @@ int PageTerminal::readKey(double timeoutSeconds) {
 }
 
 void PageTerminal::discardInput() { qz_discard_keys(); }
+
+bool PageTerminal::keyWaiting() { return qz_key_waiting() != 0; }
 
 bool PageTerminal::hasColours() const { return qz_has_colours() != 0; }
 
@@ -89,6 +128,14 @@ PrintResult PagePrinter::print(std::string_view, std::string_view bytes) {
 int StoredFiles::replace(const std::string& path, std::string_view bytes) {
   if (int error = PosixFiles::replace(path, bytes)) return error;
   return qz_store_files() == 0 ? 0 : EIO;
+}
+
+int StoredFiles::whileLocked(const std::string& path, const std::function<int()>& work) {
+  struct Held {
+    explicit Held(const std::string& path) { qz_lock_file(path.c_str()); }
+    ~Held() { qz_unlock_file(); }
+  } held(path);
+  return work();
 }
 
 int StoredFiles::append(const std::string& path, std::string_view header, std::string_view line) {

@@ -21,6 +21,7 @@ class PageTerminal : public Terminal {
   // Sleeps until a key event or the time limit; the page does nothing meanwhile.
   int readKey(double timeoutSeconds) override;
   void discardInput() override;
+  bool keyWaiting() override;
   bool hasColours() const override;
   void shutdown() override {}
 };
@@ -54,6 +55,9 @@ class PagePrinter : public Printer {
 class StoredFiles : public PosixFiles {
  public:
   int replace(const std::string& path, std::string_view bytes) override;
+  // Holds the lock every tab of the site takes for the file, after renewing this tab's copy
+  // from the browser's storage.
+  int whileLocked(const std::string& path, const std::function<int()>& work) override;
   int append(const std::string& path, std::string_view header, std::string_view line) override;
 };
 

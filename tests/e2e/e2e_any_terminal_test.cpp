@@ -349,7 +349,7 @@ TEST(EndToEndAnyTerminal, EscAtTheDisplayChoiceLeavesABlankScreenWithoutAnAltern
 }
 
 TEST(EndToEndAnyTerminal, EscLeavesFromTheSizeNotice) {
-  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{1, 1}}) {
+  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 30}, std::pair{1, 1}}) {
     SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
     SessionOptions options;
     options.rows = rows;
@@ -358,6 +358,9 @@ TEST(EndToEndAnyTerminal, EscLeavesFromTheSizeNotice) {
     ASSERT_TRUE(session.waitIdle());
     if (cols == 80) {
       EXPECT_NE(session.rowText(0).find("press Esc to leave"), std::string::npos) << session.screenDump();
+    }
+    if (cols == 30) {  // the notice wraps to the width, its way out on the last line
+      EXPECT_EQ(session.rowText(2).substr(0, 22), "or press Esc to leave.") << session.screenDump();
     }
     session.type("L");  // not taken while the screen cannot be shown
     ASSERT_TRUE(session.waitIdle());

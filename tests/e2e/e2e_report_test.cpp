@@ -3,6 +3,7 @@
 // web page, never the full screen and no file written but the page; --help, --version, and
 // one line with status 2 for every usage error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -159,6 +161,40 @@ TEST_F(ReportCommand, UnreadableRecordIsOneLineOnTheErrorOutput) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(ReportCommand, RecordThatIsNoRegularFileIsOneLineAndStatusOne) {
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"is not a regular file", [&] { fs::create_directory(dir / "History.csv"); }},
+      {"is not a regular file", [&] { ::mkfifo((dir / "HISTORY.CSV").c_str(), 0644); }},
+      {"is not a regular file", [&] { fs::create_symlink("/dev/null", dir / "history.csv"); }},
+      {"Too many levels of symbolic links", [&] { fs::create_symlink("history.csv", dir / "history.csv"); }},
+  };
+  for (const auto& [message, prepare] : cases) {
+    SCOPED_TRACE(message);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    prepare();
+    const Ran r = run({"--report"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("quizl: ./", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(ReportCommand, WebPageThroughALinkIsWrittenToItsTargetOrSaysWhyNot) {
+  writeRecord(kRecord);
+  std::ofstream(base / "output/target.html") << "old";
+  fs::create_symlink("target.html", base / "output/page.html");
+  Ran r = run({"--report", "--html", (base / "output/page.html").string()}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(base / "output/page.html"));
+  EXPECT_EQ(pty::readFileBytes(base / "output/target.html").rfind("<!DOCTYPE html>", 0), 0u);
+
+  r = run({"--report", "--html", "/dev/null"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quizl: cannot write /dev/null: not a regular file\n");
+}
+
 TEST_F(ReportCommand, HelpAndVersionGoToTheStandardOutput) {
   Ran r = run({"--help"}, dir);
   EXPECT_EQ(r.status, 0);
@@ -187,6 +223,9 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
       {{"--report", "a", "b", "--csv", "answers.csv"},
        "quizl: the report is not written over answers.csv (see quizl --help)\n"},
       {{"--help=yes"}, "quizl: option '--help' takes no argument (see quizl --help)\n"},
+      {{"--report", "d1", "--report", "d1"}, "quizl: option '--report' is given more than once (see quizl --help)\n"},
+      {{"--report", "--html", "a.html", "--html=b.html"},
+       "quizl: option '--html' is given more than once (see quizl --help)\n"},
       {{"--report", "--html", "Sys.Cfg"}, "quizl: the report is not written over Sys.Cfg (see quizl --help)\n"},
       {{"--report", "--html", "sub/HISTORY.csv"}, "quizl: the report is not written over HISTORY.csv (see quizl --help)\n"},
   };

@@ -61,7 +61,7 @@ ProgressReport reportOf(const std::string& history, const std::string& answers, 
   FactTally tally(fluentSeconds);
   AnswerReader reader;
   reader.feed(answers, [&](const AnswerRecord& a) { tally.add(a); });
-  addFacts(report, games, tally, reader.damaged());
+  addFacts(report, tally, reader.damaged());
   return report;
 }
 
@@ -174,7 +174,7 @@ TEST(ReportFacts, ClassRowsEqualEachChildsOwnFigures) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     const GameHistory games = decodeHistory(children[i].first);
     const ProgressReport report = reportOf(children[i].first, children[i].second, 3);
-    const ChildRow row = childRow("child " + std::to_string(i), games, report, {2026, 3, 10});
+    const ChildRow row = childRow("child " + std::to_string(i), report, {2026, 3, 10});
     long problems = 0;
     for (const WeekRow& w : report.operations[0].weeks) problems += w.problems;
     EXPECT_EQ(row.problems, problems);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,29 @@ TEST(ProgressReport, ChartsDrawTheShareAndTheSecondsInBlocksOrInAscii) {
     const std::size_t lineStart = text.rfind('\n', markLine) + 1;
     EXPECT_EQ(markLine - lineStart, 42u) << text;
   }
+}
+
+// Counts of any length stay apart: a column widens to its longest number.
+TEST(ProgressReport, ColumnsWidenToTheirNumbers) {
+  ProgressReport report;
+  report.games = 1;
+  report.first = report.last = Day{2026, 3, 2};
+  WeekRow week;
+  week.monday = Day{2026, 3, 2};
+  week.games = 2147483647;
+  week.problems = 123456789012L;
+  week.firstTry = 123456789011L;
+  week.secondsPerProblem = 1234567890.5;
+  week.bestPrizeSeconds = 123456789012L;
+  report.operations.push_back({1, {week}, {}});
+  const std::string text = textReport(report, "here", false);
+  const std::size_t row = text.find("2026-03-02 ");
+  ASSERT_NE(row, std::string::npos) << text;
+  std::istringstream cells(text.substr(row, text.find('\n', row) - row));
+  std::vector<std::string> words{std::istream_iterator<std::string>(cells), {}};
+  ASSERT_EQ(words.size(), 6u) << text;
+  EXPECT_EQ(words[1], "2147483647");
+  EXPECT_EQ(words[2], "123456789012");
 }
 
 TEST(ProgressReport, EmptyMissingOrWhollyDamagedRecordGivesAShortFriendlyReport) {

@@ -141,6 +141,8 @@ TEST_F(FirstRun, EscAtTheDisplayChoiceEndsTheProgramAndWritesNothing) {
     EXPECT_EQ(exit.status, 0);
   }
   EXPECT_TRUE(fs::is_empty(fs::current_path()));
+  // The sample panels are cleared away, as the main menu's exit clears its screen.
+  EXPECT_EQ(test::screenText(rig.con).find_first_not_of(" \n"), std::string::npos) << test::screenDump(rig.con);
 }
 
 TEST_F(FirstRun, MonochromeTerminalGoesStraightToThePrinterQuestion) {

@@ -130,5 +130,31 @@ TEST(GameHistory, LastLineWithoutItsEndIsCutShortEvenWhenItsFieldsRead) {
   }
 }
 
+// The report reads the record in pieces: any cut between pieces reads as the whole does, and
+// a line longer than any record (a file of zero bytes, say) is skipped without being kept.
+TEST(GameHistory, ReadingInPiecesGivesWhatReadingWholeGives) {
+  const std::string overlong(5000, '\0');
+  const std::vector<std::string> files = {
+      historyHeader() + kLine + "damaged\r\n" + kLine + kLine.substr(0, 20),
+      historyHeader() + overlong + "\r\n" + kLine,
+      kLine + overlong,
+  };
+  for (const std::string& file : files) {
+    const GameHistory whole = decodeHistory(file);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4096}}) {
+      HistoryReader reader;
+      for (std::size_t at = 0; at < file.size(); at += piece) reader.feed(std::string_view(file).substr(at, piece));
+      const GameHistory pieces = reader.finish();
+      EXPECT_EQ(pieces.games, whole.games) << piece;
+      EXPECT_EQ(pieces.damaged, whole.damaged) << piece;
+      EXPECT_EQ(pieces.lastLineCut, whole.lastLineCut) << piece;
+    }
+  }
+  EXPECT_EQ(decodeHistory(files[1]).games.size(), 1u);
+  EXPECT_EQ(decodeHistory(files[1]).damaged, 1);
+  EXPECT_EQ(decodeHistory(files[2]).damaged, 1);
+  EXPECT_TRUE(decodeHistory(files[2]).lastLineCut);
+}
+
 }  // namespace
 }  // namespace qz

@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// All 67 settings, with every value marked by `generation` so two saves differ everywhere.
+// All 67 settings, with every value but the board marked by `generation`, so two saves differ
+// everywhere a save writes its own values (the board changes only by a win).
 ProgramState settingsOfGeneration(int generation) {
   ProgramState state;
   assignDefaults(state);
@@ -30,8 +31,9 @@ ProgramState settingsOfGeneration(int generation) {
   state.setText("SV_PRINT", "Y");
   for (const Setting& setting : settingsCatalogue())
     if (setting.type == SettingType::kNumber) state.setNumber(setting.name, generation * 100 + 7);
-  for (int n = 1; n <= 5; ++n)
-    state.setText("SV_NAME" + std::to_string(n), std::string(67, static_cast<char>('A' + generation)));
+  for (int n = 1; n <= 5; ++n) state.setText("SV_NAME" + std::to_string(n), std::string(67, 'K'));
+  for (const char* prize : {"SV_ADDPRIZ", "SV_SUBPRIZ", "SV_MULPRIZ", "SV_DIVPRIZ"})
+    state.setText(prize, std::string(20, static_cast<char>('A' + generation)));
   return state;
 }
 
@@ -85,7 +87,12 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
-    if (fs::exists("SYS.CFG.tmp")) ++midSave;
+    // A save killed half way leaves its temporary file ("SYS.CFG.4711-0.tmp"), which no later
+    // save removes, since it could be another writer's.
+    bool leftover = false;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().starts_with("SYS.CFG.")) leftover = fs::remove(entry.path()) || leftover;
+    if (leftover) ++midSave;
 
     const std::string bytes = contents("SYS.CFG");
     ASSERT_TRUE(bytes == images[0] || bytes == images[1]) << "kill " << kill << ": " << bytes.size() << " bytes";

@@ -438,8 +438,10 @@ TEST_F(SettingsFile, SaveIntoADirectoryWithoutWriteAccessChangesNothing) {
 // A SYS.CFG that others own, links, special files and a read-only directory, each in a
 // directory of its own holding an "other" directory beside SYS.CFG.
 TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) {
+  // A save keeps the board the file holds (another copy's winners), so the old file differs
+  // from the saved one in a setting the save writes: the prize.
   ProgramState old = defaultSettings();
-  old.setText("SV_NAME1", "KIM               ADDITION      2          5    1-12/ 0- 9    00:41");
+  old.setText("SV_ADDPRIZ", "OLD PRIZE           ");
   const std::string oldBytes = encodeSettings(old, "*");
   const std::string newBytes = encodeSettings(defaultSettings(), "*");
   const fs::perms everyoneWrites = fs::perms::all;

@@ -75,6 +75,8 @@ class ScriptedTerminal : public Terminal {
 
   void present(const CellGrid& grid, bool cursorShown, int row, int col) override;
   int readKey(double timeoutSeconds) override;
+  // The scripted keys stand for keys typed ahead.
+  bool keyWaiting() override { return !steps_.empty(); }
   void discardInput() override {}
   bool hasColours() const override { return colours; }
   void shutdown() override { ++shutdowns; }

@@ -82,6 +82,33 @@ TEST_F(Toolkit, WindowGrowsFromTheCentreInTheRightNumberOfPasses) {
   }
 }
 
+// A key typed ahead is answered at full speed: the window opens at once, without showing a
+// pass or waiting for one, onto the same screen as the animated opening; with no key
+// waiting, the same window shows its passes.
+TEST_F(Toolkit, WindowOpensAtOnceWhileAKeyWaits) {
+  startUp("N");
+  rig.con.setAnimationPace(0.005, 0.150);
+  int shown = 0;
+  rig.terminal.onPresent = [&](const CellGrid&) { ++shown; };
+  auto open = [&] {
+    prepareScreenBackground(rig.ctx);
+    shown = 0;
+    const double before = rig.clock.now;
+    window(rig.ctx, 1, 1, 20, 76, "W+/BG,W+/R", FrameStyle::kDouble);
+    return rig.clock.now - before;
+  };
+  EXPECT_NEAR(open(), 0.150, 0.011);
+  EXPECT_GT(shown, 1);
+  const CellGrid animated = rig.con.grid();
+
+  rig.terminal.keys("u");
+  EXPECT_EQ(open(), 0.0);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(rig.con.grid(), animated);
+  EXPECT_EQ(rig.con.keyWait(), 'u');
+  rig.terminal.onPresent = nullptr;
+}
+
 // The real pace (a pass every 5 ms, a window within 150 ms) on a fake clock: a small
 // window keeps 5 ms a pass, a large one is squeezed into the budget, and on a terminal
 // slower than the pace the overdue passes are not shown on their own.

@@ -335,6 +335,38 @@ describe("settings kept in the browser and exchanged with the terminal edition",
     assert.equal(terminal[15].substr(5, 67), line, terminal.join("\n"));
   });
 
+  test("two tabs of the site each win a prize game: both winners stay on the board, after a reload too", async () => {
+    const context = await browser.createBrowserContext();
+    const open = async () => {
+      const driver = new Driver(await context.newPage());
+      await driver.page.goto(server.page());
+      await driver.waitIdle(0);
+      return driver;
+    };
+    const first = await open();
+    await firstRun(first);
+    await keys(first, [...TO_ADDITION_PROBLEMS, "1", "F7"]);  // prize games of one problem
+    const second = await open();
+    assert.equal(await second.text(2, 27, 23), TITLE, await second.screenDump());
+    const win = async (driver, name) => {
+      await driver.page.bringToFront();
+      await keys(driver, ["a", "c", " "]);
+      await keys(driver, [...String(await additionAnswer(driver)), "Enter"]);
+      assert.equal(await driver.text(17, 25, 10), "YOU WIN A ", await driver.screenDump());
+      await keys(driver, [...name, "Enter"]);
+    };
+    await win(first, "ADA");
+    await win(second, "BEA");
+    assert.equal(await second.text(15, 5, 4), "BEA ", await second.screenDump());
+    assert.equal(await second.text(16, 5, 4), "ADA ", await second.screenDump());
+    await first.page.bringToFront();
+    await reload(first);
+    assert.equal(await first.text(15, 5, 4), "BEA ", await first.screenDump());
+    assert.equal(await first.text(16, 5, 4), "ADA ", await first.screenDump());
+    assert.deepEqual([...first.errors, ...second.errors], []);
+    await context.close();
+  });
+
   test("a SYS.CFG the terminal edition wrote loads in the page: its monochrome choice and its saved range", async () => {
     const dir = mkdtempSync(join(work, "terminal-"));
     runTerminal(dir, ["t:r", "t:n", "t: ", "t:u", "t:b", "k:tab", "t:9", "f:7"]);

@@ -62,6 +62,11 @@ export const keyQueue = {
   discard() {
     this.codes.length = 0;
   },
+
+  // Whether a key is queued: a window then opens at once, without its animation.
+  waiting() {
+    return this.codes.length > 0;
+  },
 };
 
 // Key events go to the program with the browser's own action prevented; takesKey(code)

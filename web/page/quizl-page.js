@@ -46,6 +46,7 @@ window.QZ = {
   waitKey: (timeoutMs, wakeUp) => keyQueue.wait(timeoutMs, wakeUp),
   sleep,
   discardKeys: () => keyQueue.discard(),
+  keyWaiting: () => keyQueue.waiting(),
   tone,
   print,
   storeFiles,
