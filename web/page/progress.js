@@ -3,19 +3,12 @@
 // browser (made by the program itself, qz_progress_html), shown over the page, and the two
 // records saved as files, which the terminal edition's report reads too.
 import { say } from "./status.js";
-import { DIR, storedName } from "./storage.js";
+import { downloadStored } from "./storage.js";
 
 const RECORDS = ["HISTORY.CSV", "ANSWERS.CSV"];
 
 function downloadRecord(wanted) {
-  const name = storedName(wanted);
-  if (!name) return say("No " + wanted + " yet: it is written once a practice or prize game has been played");
-  const url = URL.createObjectURL(new Blob([FS.readFile(DIR + "/" + name)], { type: "text/csv" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = wanted;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  downloadStored(wanted, "text/csv", "No " + wanted + " yet: it is written once a practice or prize game has been played");
 }
 
 function reportHtml() {

@@ -29,17 +29,23 @@ export function storeFiles(done) {
   });
 }
 
-export function downloadSettings() {
-  const name = storedName(SETTINGS);
-  if (!name) return say("No " + SETTINGS + " yet: it is written at the end of the first run");
-  const url = URL.createObjectURL(new Blob([FS.readFile(DIR + "/" + name)], { type: "application/octet-stream" }));
+// Saves a file of the working directory under its own name, or says `missing` while there is
+// none yet.
+export function downloadStored(wanted, type, missing) {
+  const name = storedName(wanted);
+  if (!name) return say(missing);
+  const url = URL.createObjectURL(new Blob([FS.readFile(DIR + "/" + name)], { type }));
   const link = document.createElement("a");
   link.href = url;
-  link.download = SETTINGS;
+  link.download = wanted;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+export function downloadSettings() {
+  downloadStored(SETTINGS, "application/octet-stream", "No " + SETTINGS + " yet: it is written at the end of the first run");
 }
 
 // A loaded file replaces the stored one; the program starts again to read it.
