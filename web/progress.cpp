@@ -16,11 +16,12 @@
 
 namespace {
 
-// The bytes of the record of that name in the working directory, or nothing.
+// The bytes of the record of that name in the working directory, or nothing. The browser's
+// storage holds the whole file in memory already.
 std::optional<std::string> storedRecord(qz::PosixFiles& files, std::string_view name) {
   std::string bytes;
   const auto path = files.findNoCase(name, ".");
-  if (!path || files.read(*path, bytes) != 0) return std::nullopt;
+  if (!path || files.read(*path, bytes, qz::kAnySize) != 0) return std::nullopt;
   return bytes;
 }
 
