@@ -6,6 +6,8 @@ Usage: make_settings_name.py SETTINGS_FILE_H OUT"""
 import re
 import sys
 
+from page_module import write_page_module
+
 DECLARATION = re.compile(r'^inline constexpr std::string_view kSettingsFileName = "([^"\\]+)";$')
 
 
@@ -20,11 +22,9 @@ def settings_file_name(path):
 
 def main():
     header, out = sys.argv[1:3]
-    with open(out, "w", encoding="utf-8") as f:
-        f.write("// SPDX-License-Identifier: GPL-3.0-or-later\n"
-                "// Made at build time from state/settings_file.h by web/tools/make_settings_name.py: the\n"
-                "// name of the settings file in the program's working directory.\n"
-                f'export const SETTINGS_FILE_NAME = "{settings_file_name(header)}";\n')
+    write_page_module(out, "state/settings_file.h", "make_settings_name.py",
+                      "the name of the settings file in the program's working directory.",
+                      f'export const SETTINGS_FILE_NAME = "{settings_file_name(header)}";\n')
 
 
 if __name__ == "__main__":
