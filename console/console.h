@@ -25,10 +25,14 @@ struct ScreenImage {
   std::vector<Cell> cells;
 };
 
-// The three values every hot-key action receives.
+// The place where a menu or field entry waits, stated by the screen that runs it; with the
+// variable being chosen or edited it picks the context help page.
+enum class HelpTopic { kGeneral, kMainMenu, kSetDefaults };
+
+// What every hot-key action receives.
 struct HotKeyCall {
-  std::string procedure;  // the procedure that started the menu or field entry
-  std::string variable;   // the menu's or field's variable, upper case
+  HelpTopic topic = HelpTopic::kGeneral;  // where the menu or field entry waits
+  std::string variable;                   // the menu's or field's variable, upper case
 };
 using HotKeyAction = std::function<void(const HotKeyCall&)>;
 

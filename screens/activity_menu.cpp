@@ -29,7 +29,7 @@ void activityMenu(Context& ctx) {
   for (int i = 0; i < static_cast<int>(kActivityPrompts.size()); ++i)
     addPrompt(ctx, 14 + i, 26, kActivityPrompts[i]);
   const Binding echoice = bindState(ctx.state, "ECHOICE");
-  const int chosen = choosePrompt(ctx, echoice);
+  const int chosen = choosePrompt(ctx, echoice, HelpTopic::kMainMenu);
   if (con.lastKey() == keys::kEsc) return;
 
   prepareScreenBackground(ctx);

@@ -32,7 +32,7 @@ void help(Context& ctx, const HotKeyCall& call) {
 
   con.tone(kHelpToneHertz, kHelpToneTicks);
   openWindow(ctx, 3, 9, 21, 70, ColourSlot::kHelp, FrameStyle::kDouble);
-  writePage(con, chooseHelpPage(call.procedure, call.variable));
+  writePage(con, chooseHelpPage(call.topic, call.variable));
   con.keyWait(0);
   con.moveTo(row, col);
 }

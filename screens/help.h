@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// HELP: the context help page chosen by the procedure, line and variable of the caller.
+// HELP: the context help page chosen by the help topic and variable of the waiting menu or field.
 #pragma once
 
 #include "console/console.h"

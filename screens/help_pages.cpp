@@ -65,11 +65,11 @@ constexpr HelpLine kGeneralLines[] = {
 
 }  // namespace
 
-HelpPage chooseHelpPage(std::string_view callingProcedure, std::string_view inputVariable) {
-  if (callingProcedure == "SETPASS") return HelpPage::kSetDefaults;
+HelpPage chooseHelpPage(HelpTopic topic, std::string_view inputVariable) {
+  if (topic == HelpTopic::kSetDefaults) return HelpPage::kSetDefaults;
   if (inputVariable == "ANSWER") return HelpPage::kAnswer;
   if (inputVariable == "ECHOICE") return HelpPage::kMathSelection;
-  if (callingProcedure == "QUIZL") return HelpPage::kMainMenu;
+  if (topic == HelpTopic::kMainMenu) return HelpPage::kMainMenu;
   return HelpPage::kGeneral;
 }
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace qz {
 
 enum class HelpPage { kSetDefaults, kAnswer, kMathSelection, kMainMenu, kGeneral };
@@ -16,9 +18,9 @@ struct HelpLine {
   std::string_view text;
 };
 
-// The page for the procedure that started the waiting menu or field entry and the
-// variable it was choosing or editing; the first test that holds decides.
-HelpPage chooseHelpPage(std::string_view callingProcedure, std::string_view inputVariable);
+// The page for the place where the menu or field entry waits and the variable it was
+// choosing or editing; the first test that holds decides.
+HelpPage chooseHelpPage(HelpTopic topic, std::string_view inputVariable);
 
 // The lines of a page, without the closing "Press any key" line that every page shares.
 std::span<const HelpLine> helpPageLines(HelpPage page);

@@ -67,7 +67,7 @@ void mainMenuPass(Context& ctx) {
   drawMainScreen(ctx);
   useColour(ctx, ColourSlot::kBox1);
   const Binding choice = bindState(ctx.state, "CHOICE");
-  const int chosen = choosePrompt(ctx, choice);
+  const int chosen = choosePrompt(ctx, choice, HelpTopic::kMainMenu);
   if (ctx.con.lastKey() == keys::kEsc) {
     exitQuestion(ctx);
   } else if (chosen >= 1 && chosen < kUtilities) {
@@ -87,7 +87,7 @@ void exitQuestion(Context& ctx) {
   openWindow(ctx, 10, 10, 12, 69, ColourSlot::kBox4, FrameStyle::kSingle);
   con.writeText(11, 12, kExitQuestion);
   addField(ctx, 11, 66, bindText("SURE", sure), "@A!", [&sure] { return sure == "Y" || sure == "N"; });
-  runFields(ctx);
+  runFields(ctx, HelpTopic::kMainMenu);
   clearFields(ctx);
   con.setCursor(false);
   con.modes().confirm = true;

@@ -123,7 +123,7 @@ void editNumberDefaults(Context& ctx, std::source_location from) {
     FormSession session(ctx);
     for (const EditorField& field : editorFields())
       addField(ctx, field.row, field.col, bindState(ctx.state, field.name), field.picture, checkFor(ctx, field));
-    runFields(ctx);
+    runFields(ctx, HelpTopic::kSetDefaults);
   }
   if (ctx.con.lastKey() == keys::kEsc) return;
   saveSettings(ctx, kSettingsFileName, kSavedSettingsPattern);

@@ -84,7 +84,7 @@ void store(const PendingField& field, const FieldPicture& picture, const std::st
 // Editing one field at a time on behalf of one run of field entry.
 class FieldEntry {
  public:
-  FieldEntry(Console& console, std::string procedure) : con_(console), procedure_(std::move(procedure)) {}
+  FieldEntry(Console& console, HelpTopic topic) : con_(console), topic_(topic) {}
 
   // Edits the field until a key leaves it (and its condition holds) or Esc ends the entry.
   Leave edit(const PendingField& field) {
@@ -141,7 +141,7 @@ class FieldEntry {
                  FieldEditor& editor) {
     HotKeyAction keep = action;  // the action may rebind its own key while it runs
     if (editor.changed()) store(field, picture, editor.text());
-    keep(HotKeyCall{procedure_, upperAscii(field.variable.name)});
+    keep(HotKeyCall{topic_, upperAscii(field.variable.name)});
     editor.load(shownValue(field, picture));
   }
 
@@ -153,7 +153,7 @@ class FieldEntry {
   }
 
   Console& con_;
-  std::string procedure_;
+  HelpTopic topic_;
 };
 
 // Takes GETLIST out of the pending input while field entry runs, so that a hot-key action may
@@ -190,12 +190,12 @@ void addField(Context& ctx, int row, int col, Binding variable, std::string pict
   ctx.pending.getList.push_back(std::move(field));
 }
 
-void runFields(Context& ctx) {
+void runFields(Context& ctx, HelpTopic topic) {
   Console& console = ctx.con;
   if (!ctx.pending.getList.empty()) {
     GetListLoan list(ctx.pending);
     CursorKeeper cursor(console);
-    FieldEntry entry(console, innermostProcedure(ctx.calls));
+    FieldEntry entry(console, topic);
     const std::vector<PendingField>& fields = list.fields();
     for (std::size_t current = 0; current < fields.size();)
       current = nextField(entry.edit(fields[current]), current, fields.size());

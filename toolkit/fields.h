@@ -18,9 +18,9 @@ using Validity = std::function<bool()>;
 void addField(Context& ctx, int row, int col, Binding variable, std::string picture = {}, Validity valid = {});
 
 // Runs field entry over GETLIST; the last key tells how it ended (27 after Esc). Hot keys
-// receive the innermost procedure of the call chain and the field's variable. The caller
-// empties GETLIST afterwards with clearFields.
-void runFields(Context& ctx);
+// receive the help topic and the field's variable. The caller empties GETLIST afterwards
+// with clearFields.
+void runFields(Context& ctx, HelpTopic topic = HelpTopic::kGeneral);
 
 // Empties GETLIST.
 void clearFields(Context& ctx);

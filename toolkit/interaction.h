@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/call_chain.h"
 #include "console/console.h"
 
 namespace qz {
@@ -18,11 +17,6 @@ inline void writeInAttribute(Console& console, int row, int col, std::string_vie
   console.writeText(row, col, text);
   console.recolour(row, col, 1, static_cast<int>(text.size()), attr);
   console.moveTo(row, col + static_cast<int>(text.size()));
-}
-
-// The name of the innermost procedure on the chain, or "" when none runs.
-inline std::string innermostProcedure(const CallChain& chain) {
-  return chain.frames().empty() ? std::string() : chain.frames().back().name;
 }
 
 // Puts the cursor state back when a dialog ends, however it ends.

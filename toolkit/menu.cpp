@@ -122,14 +122,14 @@ void addPrompt(Context& ctx, int row, int col, std::string_view text) {
   ctx.con.writeText(row, col, text);
 }
 
-int choosePrompt(Context& ctx, const Binding& variable) {
+int choosePrompt(Context& ctx, const Binding& variable, HelpTopic topic) {
   Console& console = ctx.con;
   std::vector<Prompt> prompts = std::exchange(ctx.pending.prompts, {});
   int result = 0;
   if (!prompts.empty()) {
     CursorKeeper cursor(console);
     console.setCursor(false);
-    HotKeyCall call{innermostProcedure(ctx.calls), upperAscii(variable.name)};
+    HotKeyCall call{topic, upperAscii(variable.name)};
     result = Menu(console, std::move(prompts), variable, std::move(call)).run();
   }
   variable.setNumber(result);

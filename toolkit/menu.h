@@ -14,8 +14,8 @@ namespace qz {
 void addPrompt(Context& ctx, int row, int col, std::string_view text);
 
 // Runs the menu over the pending prompts (which it empties); stores the chosen number
-// in the variable and returns it, 0 after Esc. Hot keys receive the innermost procedure
-// of the chain and the variable's name.
-int choosePrompt(Context& ctx, const Binding& variable);
+// in the variable and returns it, 0 after Esc. Hot keys receive the help topic and the
+// variable's name.
+int choosePrompt(Context& ctx, const Binding& variable, HelpTopic topic = HelpTopic::kGeneral);
 
 }  // namespace qz

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/interaction.h"
 #include "toolkit/scheme.h"
 
 namespace qz {
@@ -43,7 +44,8 @@ void recolourByCodes(Console& con, std::string_view codes) {
 void window(Context& ctx, int top, int left, int bottom, int right, std::string_view colours,
             FrameStyle frame) {
   Console& con = ctx.con;
-  std::string holdColour = con.setColour(colours);
+  ColourKeeper colour(con);
+  con.setColour(colours);
   Rect cur{(top + bottom) / 2, (left + right) / 2, (top + bottom) / 2, (left + right) / 2};
   const int passes = std::max({cur.top - top, bottom - cur.bottom, cur.left - left, right - cur.right});
   for (int pass = 1; pass <= passes; ++pass) {
@@ -58,7 +60,6 @@ void window(Context& ctx, int top, int left, int bottom, int right, std::string_
   Rect full{top, left, bottom, right};
   drawFrame(con, full, frame);
   layShadow(con, full);
-  con.setColour(holdColour);
   con.moveTo(top + 1, left + 1);
 }
 

@@ -18,6 +18,7 @@
 #include "drill/game.h"
 #include "state/answer_record.h"
 #include "state/game_history.h"
+#include "state/settings_file.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
 #include "toolkit/scheme.h"
@@ -247,7 +248,7 @@ TEST_F(Drill, NoProblemsEndsTheGameAtTheFirstRefresh) {
   playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), "ZOE               ADDITION      0          5    1- 9/ 1- 9    00:00");
-  EXPECT_TRUE(fs::exists("SYS.CFG"));
+  EXPECT_TRUE(fs::exists(kSettingsFileName));
 }
 
 TEST_F(Drill, LimitsOutOfRangeFromAFileKeepTheBarsWithinTheGauge) {
@@ -429,7 +430,7 @@ TEST_F(Drill, EscInAPrizeGameEndsItWithoutAResult) {
   playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.text("SV_NAME1"), kNoneYet);
-  EXPECT_FALSE(fs::exists("SYS.CFG"));
+  EXPECT_FALSE(fs::exists(kSettingsFileName));
   EXPECT_EQ(rig.con.colour(), colourBefore);
 }
 

@@ -84,7 +84,7 @@ struct GameOver : ::testing::Test {
   }
 
   std::vector<SettingsRecord> savedRecords() const {
-    std::ifstream in("SYS.CFG", std::ios::binary);
+    std::ifstream in(fs::path(kSettingsFileName), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return decodeSettings(bytes.str());
@@ -119,14 +119,14 @@ TEST_F(GameOver, WinWithinTheMinutesAndLossMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.elapsed) + " against " + std::to_string(static_cast<int>(c.tmin)));
-    fs::remove("SYS.CFG");
+    fs::remove(kSettingsFileName);
     for (int i = 1; i <= 5; ++i) rig.state.setText("SV_NAME" + std::to_string(i), kNoneYet);
     params.minutes = c.tmin;
     if (c.won) {
       win(c.elapsed, "KIM");
       EXPECT_EQ(board(1).substr(0, 4), "KIM ");
       EXPECT_EQ(board(1).substr(62), std::string(c.elapsed).substr(3));
-      EXPECT_TRUE(fs::exists("SYS.CFG"));
+      EXPECT_TRUE(fs::exists(kSettingsFileName));
     } else {
       rig.terminal.key(keys::kEsc);  // any key ends the pause, Esc included
       judgePrizeGame(rig.ctx, params, c.elapsed);
@@ -136,7 +136,7 @@ TEST_F(GameOver, WinWithinTheMinutesAndLossMessages) {
       EXPECT_EQ(rowText(rig.con, 17, 22, 21 + static_cast<int>(message.size())), message);
       EXPECT_EQ(rowText(rig.con, 19, 25, 49), "Press any key to continue");
       EXPECT_EQ(board(1), kNoneYet);
-      EXPECT_FALSE(fs::exists("SYS.CFG"));
+      EXPECT_FALSE(fs::exists(kSettingsFileName));
     }
   }
 }

@@ -35,7 +35,7 @@ void prepareSettings(const fs::path& dir) {
     state.setNumber(rangeSettingName(letter, "ADD", RangeEnd::kFrom), value);
     state.setNumber(rangeSettingName(letter, "ADD", RangeEnd::kTo), value);
   }
-  std::ofstream(dir / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
+  std::ofstream(dir / kSettingsFileName, std::ios::binary) << encodeSettings(state, "SV*");
 }
 
 // Plays one practice game: 15 right; 1000 wrong, then 15; 1, 2 and 3 wrong and the answer
@@ -76,14 +76,14 @@ TEST(EndToEndAnswers, APracticeGameAddsItsAnswersAndShowsTheSameWithoutTheRecord
   prepareSettings(written.path());
   prepareSettings(unwritable.path());
   fs::create_directory(unwritable.path() / "answers.csv");  // no file can be made there
-  const std::string settingsBefore = pty::readFileBytes(written.path() / "SYS.CFG");
+  const std::string settingsBefore = pty::readFileBytes(written.path() / kSettingsFileName);
 
   const std::vector<std::string> screens = playPracticeGame(written.path());
   const std::vector<std::string> screensWithout = playPracticeGame(unwritable.path());
   if (HasFailure()) return;
   EXPECT_EQ(screens, screensWithout);
-  EXPECT_EQ(pty::readFileBytes(written.path() / "SYS.CFG"), settingsBefore);
-  EXPECT_EQ(pty::readFileBytes(unwritable.path() / "SYS.CFG"), settingsBefore);
+  EXPECT_EQ(pty::readFileBytes(written.path() / kSettingsFileName), settingsBefore);
+  EXPECT_EQ(pty::readFileBytes(unwritable.path() / kSettingsFileName), settingsBefore);
   EXPECT_TRUE(fs::is_empty(unwritable.path() / "answers.csv"));
 
   const GameHistory history = decodeHistory(pty::readFileBytes(written.path() / "HISTORY.CSV"));

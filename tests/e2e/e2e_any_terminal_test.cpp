@@ -45,11 +45,11 @@ class PlayDir {
     state.setText("SV_PRINT", "N");
     for (const char* name : {"SV_AADDFRO", "SV_AADDTO", "SV_BADDFRO", "SV_BADDTO", "SV_ADDPROB"})
       state.setNumber(name, 1);
-    std::ofstream(dir_ / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
+    std::ofstream(dir_ / kSettingsFileName, std::ios::binary) << encodeSettings(state, "SV*");
   }
   const fs::path& path() const { return dir_; }
   std::string savedText(const std::string& name) const {
-    for (const SettingsRecord& r : decodeSettings(pty::readFileBytes(dir_ / "SYS.CFG")))
+    for (const SettingsRecord& r : decodeSettings(pty::readFileBytes(dir_ / kSettingsFileName)))
       if (r.name == name && std::holds_alternative<std::string>(r.value)) return std::get<std::string>(r.value);
     return "(missing)";
   }
@@ -409,7 +409,7 @@ TEST(EndToEndAnyTerminal, NoTerminalOnInputOrOutputEndsAtOnce) {
     EXPECT_TRUE(errors.starts_with("quizl: ") && errors.find('\n') == errors.size() - 1) << errors;
     EXPECT_TRUE(session.echoOn());
     EXPECT_TRUE(session.canonicalOn());
-    EXPECT_FALSE(fs::exists(session.workDir() / "SYS.CFG"));
+    EXPECT_FALSE(fs::exists(session.workDir() / kSettingsFileName));
   }
 }
 

@@ -40,10 +40,10 @@ class PreparedDir {
     state.setText("SV_MONO", "N");
     state.setText("SV_PRINT", "N");
     change(state);
-    std::ofstream(dir_ / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
+    std::ofstream(dir_ / kSettingsFileName, std::ios::binary) << encodeSettings(state, "SV*");
   }
   const fs::path& path() const { return dir_; }
-  std::string settingsFile() const { return pty::readFileBytes(dir_ / "SYS.CFG"); }
+  std::string settingsFile() const { return pty::readFileBytes(dir_ / kSettingsFileName); }
   std::string savedText(const std::string& name) const {
     for (const SettingsRecord& r : decodeSettings(settingsFile()))
       if (r.name == name && std::holds_alternative<std::string>(r.value)) return std::get<std::string>(r.value);

@@ -25,9 +25,9 @@ struct PlayDir {
     assignDefaults(state);
     state.setText("SV_MONO", "N");
     state.setText("SV_PRINT", printer);
-    writeBytes(dir.path() / "SYS.CFG", encodeSettings(state, "SV*"));
+    writeBytes(dir.path() / kSettingsFileName, encodeSettings(state, "SV*"));
   }
-  std::string settingsFile() const { return fileBytes(dir.path() / "SYS.CFG").value_or(""); }
+  std::string settingsFile() const { return fileBytes(dir.path() / kSettingsFileName).value_or(""); }
   double savedNumber(const std::string& name) const {
     for (const SettingsRecord& r : decodeSettings(settingsFile()))
       if (r.name == name && std::holds_alternative<Number>(r.value)) return std::get<Number>(r.value).value;

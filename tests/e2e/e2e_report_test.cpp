@@ -20,6 +20,7 @@
 #include "pty/pty_session.h"
 #include "support/temp_dir.h"
 #include "state/game_history.h"
+#include "state/settings_file.h"
 #include "support/unprivileged.h"
 
 namespace qz {
@@ -85,7 +86,7 @@ bool ascii(const std::string& text) {
 
 TEST_F(ReportCommand, ReportOfADirectoryWritesNothingAndNeverStartsTheScreen) {
   writeRecord(kRecord);
-  std::ofstream(dir / "SYS.CFG", std::ios::binary) << std::string("settings\x1A", 9);
+  std::ofstream(dir / kSettingsFileName, std::ios::binary) << std::string("settings\x1A", 9);
   const std::string controlled = "games\x1b]0;title\x07\x1b[2J";  // a name that would drive a terminal
   fs::create_directory(base / controlled);
   fs::copy_file(dir / "history.csv", base / controlled / "history.csv");

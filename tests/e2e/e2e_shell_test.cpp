@@ -11,6 +11,7 @@
 
 #include "pty/pty_session.h"
 #include "pty/steps.h"
+#include "state/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace qz {
@@ -114,7 +115,7 @@ TEST(EndToEndShell, FirstRunOnAColourTerminalThenTheMainScreenAndTheFileItWrote)
   EXPECT_EQ(session.text(24, 36, 17), "VERSION: 11/07/91");
   EXPECT_FALSE(session.cursorVisible());
 
-  EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("N", "N"));
+  EXPECT_EQ(pty::readFileBytes(session.workDir() / kSettingsFileName), firstRunFile("N", "N"));
   ASSERT_TRUE(pty::leaveProgram(session));
 }
 
@@ -123,7 +124,7 @@ TEST(EndToEndShell, FirstRunOnAMonochromeTerminalShadesTheBackground) {
   ASSERT_TRUE(pty::firstRun(session, nullptr, "y"));
   EXPECT_EQ(session.cell(0, 0).code, kShade);
   EXPECT_EQ(session.cell(10, 79).code, kShade);
-  EXPECT_EQ(pty::readFileBytes(session.workDir() / "SYS.CFG"), firstRunFile("Y", "Y"));
+  EXPECT_EQ(pty::readFileBytes(session.workDir() / kSettingsFileName), firstRunFile("Y", "Y"));
   ASSERT_TRUE(pty::leaveProgram(session));
 }
 
@@ -147,7 +148,7 @@ TEST(EndToEndShell, SecondStartLoadsTheFileAndGoesStraightToTheMainScreen) {
     EXPECT_EQ(first.cell(0, 0).code, kShade) << "monochrome chosen on a colour terminal";
     ASSERT_TRUE(pty::leaveProgram(first));
   }
-  fs::rename(dir / "SYS.CFG", dir / "sys.cfg");
+  fs::rename(dir / kSettingsFileName, dir / "sys.cfg");
   {
     PtySession second(on("xterm-256color", dir));
     ASSERT_TRUE(second.waitIdle());
@@ -194,7 +195,7 @@ TEST(EndToEndShell, F1OnTheMainMenuAndTheActivityMenuShowsItsPageAndGivesTheScre
 TEST(EndToEndShell, SettingsFileThatIsADirectoryFailsTheFirstSaveAndQuitEndsWithStatus1) {
   test::TempDir scratch{"qz-e2e-shell-dir"};
   const fs::path& dir = scratch.path();
-  fs::create_directories(dir / "SYS.CFG");
+  fs::create_directories(dir / kSettingsFileName);
   {
     PtySession session(on("xterm-256color", dir));
     ASSERT_TRUE(session.waitIdle());

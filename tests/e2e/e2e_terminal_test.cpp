@@ -8,6 +8,7 @@
 
 #include "pty/pty_session.h"
 #include "pty/steps.h"
+#include "state/settings_file.h"
 
 namespace qz {
 namespace {
@@ -61,7 +62,7 @@ void expectTerminalRestored(const PtySession& session) {
 }
 
 bool settingsWritten(const PtySession& session) {
-  return std::filesystem::is_regular_file(session.workDir() / "SYS.CFG");
+  return std::filesystem::is_regular_file(session.workDir() / kSettingsFileName);
 }
 
 // Printer question "N", then past the hint screen, the settings written, to the main menu.
@@ -145,7 +146,7 @@ TEST(EndToEndTerminal, WithoutUtf8TheLinesAndShadesComeFromTheLineDrawingSet) {
 
 TEST(EndToEndTerminal, QuitInTheAlertBoxEndsWithStatusOneAndTheCallChain) {
   PtySession session(onTerminal("xterm-mono"));
-  std::filesystem::create_directory(session.workDir() / "SYS.CFG");  // the file cannot be created
+  std::filesystem::create_directory(session.workDir() / kSettingsFileName);  // the file cannot be created
   ASSERT_TRUE(session.waitIdle());
   session.type("n");
   ASSERT_TRUE(session.waitIdle());

@@ -41,7 +41,7 @@ class FirstRun : public ::testing::Test {
   // The settings as the written file holds them, loaded into a fresh state.
   ProgramState savedSettings() {
     test::TestRig fresh;
-    loadSettings(fresh.ctx, "SYS.CFG");
+    loadSettings(fresh.ctx, kSettingsFileName);
     return fresh.state;
   }
 
@@ -178,7 +178,7 @@ TEST_F(FirstRun, PrinterAnswerWrittenToTheFile) {
   };
   startOn(false);
   for (const Case& c : cases) {
-    fs::remove("SYS.CFG");
+    fs::remove(kSettingsFileName);
     for (int key : c.keys) rig.terminal.key(key);
     rig.terminal.key(' ');
     {
@@ -191,7 +191,7 @@ TEST_F(FirstRun, PrinterAnswerWrittenToTheFile) {
 }
 
 TEST_F(FirstRun, SettingsFileThatCannotBeWrittenGoesToTheAlertBoxAndQuitEndsWithStatus1) {
-  fs::create_directory("SYS.CFG");
+  fs::create_directory(kSettingsFileName);
   startOn(false);
   bool alertShown = false;
   rig.terminal.key('n').then([&] {
@@ -272,7 +272,7 @@ TEST_F(StartUp, StoredMonochromeInAnyLetterCaseWinsOverAColourTerminal) {
 }
 
 TEST_F(StartUp, FailedFirstSaveShowsTheAlertBoxInThePresentationChosen) {
-  fs::create_directory("SYS.CFG");
+  fs::create_directory(kSettingsFileName);
   rig.terminal.key('r').key('n').then([&] {
     EXPECT_EQ(rig.con.cell(12, 40).attr, attr("N/W")) << test::screenDump(rig.con);
     return 'Q';

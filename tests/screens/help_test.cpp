@@ -15,30 +15,36 @@ namespace {
 
 TEST(HelpPageChoice, FirstTestThatHoldsDecides) {
   struct Case {
-    const char* procedure;
+    HelpTopic topic;
     const char* variable;
     HelpPage page;
   };
+  // The places: the number-defaults editor, the main procedure's menus and questions, and
+  // everywhere else (the drill's answer, the utilities, the game's end, the first run).
+  const HelpTopic setDefaults = HelpTopic::kSetDefaults, mainMenu = HelpTopic::kMainMenu,
+                  elsewhere = HelpTopic::kGeneral;
   const Case cases[] = {
-      {"SETPASS", "SV_CADDFRO", HelpPage::kSetDefaults},
-      {"SETPASS", "ANSWER", HelpPage::kSetDefaults},
-      {"SETPASS", "ECHOICE", HelpPage::kSetDefaults},
-      {"MAKERAND", "ANSWER", HelpPage::kAnswer},
-      {"QUIZL", "ANSWER", HelpPage::kAnswer},
-      {"QUIZL", "ECHOICE", HelpPage::kMathSelection},
-      {"MAINTAIN", "ECHOICE", HelpPage::kMathSelection},
-      {"QUIZL", "CHOICE", HelpPage::kMainMenu},
-      {"QUIZL", "SURE", HelpPage::kMainMenu},
-      {"MAINTAIN", "CHOICE", HelpPage::kGeneral},
-      {"GAMEOVER", "WINNER", HelpPage::kGeneral},
-      {"COPYSCRN", "TEMPBOX", HelpPage::kGeneral},
-      {"CREABASE", "SV_PRINT", HelpPage::kGeneral},
-      {"quizl", "choice", HelpPage::kGeneral},
-      {"QUIZL ", "ANSWER ", HelpPage::kGeneral},
-      {"", "", HelpPage::kGeneral},
+      {setDefaults, "SV_CADDFRO", HelpPage::kSetDefaults},
+      {setDefaults, "ANSWER", HelpPage::kSetDefaults},
+      {setDefaults, "ECHOICE", HelpPage::kSetDefaults},
+      {elsewhere, "ANSWER", HelpPage::kAnswer},
+      {mainMenu, "ANSWER", HelpPage::kAnswer},
+      {mainMenu, "ECHOICE", HelpPage::kMathSelection},
+      {elsewhere, "ECHOICE", HelpPage::kMathSelection},
+      {mainMenu, "CHOICE", HelpPage::kMainMenu},
+      {mainMenu, "SURE", HelpPage::kMainMenu},
+      {elsewhere, "CHOICE", HelpPage::kGeneral},
+      {elsewhere, "WINNER", HelpPage::kGeneral},
+      {elsewhere, "TEMPBOX", HelpPage::kGeneral},
+      {elsewhere, "SV_PRINT", HelpPage::kGeneral},
+      {elsewhere, "choice", HelpPage::kGeneral},
+      {elsewhere, "ANSWER ", HelpPage::kGeneral},
+      {elsewhere, "", HelpPage::kGeneral},
+      {mainMenu, "answer", HelpPage::kMainMenu},
+      {mainMenu, "ECHOICE ", HelpPage::kMainMenu},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(chooseHelpPage(c.procedure, c.variable), c.page) << c.procedure << " / " << c.variable;
+    EXPECT_EQ(chooseHelpPage(c.topic, c.variable), c.page) << static_cast<int>(c.topic) << " / " << c.variable;
 }
 
 TEST(HelpPageChoice, EveryPageFitsInsideTheHelpWindow) {
@@ -64,14 +70,13 @@ class Help : public ::testing::Test {
   }
 
   // Two prompts over a screen with some text on it, in the colours of the main menu.
-  int runMenu(const char* procedure, const char* variable) {
-    ProcGuard proc(rig.calls, procedure, std::source_location::current());
+  int runMenu(HelpTopic topic, const char* variable) {
     useColour(rig.ctx, ColourSlot::kBox1);
     rig.con.writeText(0, 0, "underneath");
     addPrompt(rig.ctx, 4, 27, " A - FIRST ");
     addPrompt(rig.ctx, 5, 27, " B - SECOND ");
     Binding choice = test::bindNumber(variable, selection);
-    return choosePrompt(rig.ctx, choice);
+    return choosePrompt(rig.ctx, choice, topic);
   }
 
   // The keys of the script: snapshot at the menu, F1, inspect the page, the closing key,
@@ -108,7 +113,7 @@ std::string textAt(const CellGrid& grid, int row, int col, int length) { return 
 
 TEST_F(Help, MainMenuPageOverTheMenuAndEverythingComesBack) {
   scriptHelpOver(keys::kEsc, keys::kEnter);
-  EXPECT_EQ(runMenu("QUIZL", "CHOICE"), 2) << "the Esc that closed help must not reach the menu";
+  EXPECT_EQ(runMenu(HelpTopic::kMainMenu, "CHOICE"), 2) << "the Esc that closed help must not reach the menu";
 
   EXPECT_EQ(textAt(page, 4, 13, 35), "              MAIN MENU HELP SCREEN");
   EXPECT_EQ(textAt(page, 10, 13, 40), "arrow keys (with <Num Lock> turned off.)");
@@ -125,7 +130,7 @@ TEST_F(Help, MainMenuPageOverTheMenuAndEverythingComesBack) {
 
 TEST_F(Help, ActivityMenuGetsTheMathSelectionPage) {
   scriptHelpOver(keys::kEnter, 'a');
-  EXPECT_EQ(runMenu("QUIZL", "ECHOICE"), 1);
+  EXPECT_EQ(runMenu(HelpTopic::kMainMenu, "ECHOICE"), 1);
   EXPECT_EQ(textAt(page, 4, 13, 40), "              MATH SELECTION HELP SCREEN");
   EXPECT_EQ(textAt(page, 10, 13, 54), "get all the right answers quickly (GO FOR THE PRIZE)  ");
   EXPECT_TRUE(after == before);
@@ -133,7 +138,7 @@ TEST_F(Help, ActivityMenuGetsTheMathSelectionPage) {
 
 TEST_F(Help, F1OnAnOpenPageClosesItWithoutOpeningAnother) {
   scriptHelpOver(keys::kF1, keys::kEnter);
-  EXPECT_EQ(runMenu("MAINTAIN", "CHOICE"), 2);
+  EXPECT_EQ(runMenu(HelpTopic::kGeneral, "CHOICE"), 2);
   EXPECT_EQ(textAt(page, 5, 30, 14), " GENERAL HELP ");
   EXPECT_EQ(textAt(page, 15, 14, 42), "please call us at (555) 214-3689.  Thanks.");
   EXPECT_EQ(rig.speaker.tones.size(), 1u);
@@ -158,7 +163,6 @@ TEST_F(Help, FieldKeepsItsHalfTypedTextAndTheClosingKeyIsUsedUp) {
         return keys::kEnter;
       });
   {
-    ProcGuard proc(rig.calls, "MAKERAND", std::source_location::current());
     useColour(rig.ctx, ColourSlot::kBox4);
     addField(rig.ctx, 10, 30, bindText("ANSWER", answer));
     runFields(rig.ctx);
@@ -180,9 +184,8 @@ TEST_F(Help, SetDefaultsPageForAnyFieldOfTheEditor) {
       })
       .key(keys::kEnter);
   {
-    ProcGuard proc(rig.calls, "SETPASS", std::source_location::current());
     addField(rig.ctx, 8, 40, test::bindNumber("SV_BMULTO", bound), "99");
-    runFields(rig.ctx);
+    runFields(rig.ctx, HelpTopic::kSetDefaults);
     clearFields(rig.ctx);
   }
   EXPECT_EQ(textAt(page, 4, 11, 57), "                  SET DEFAULTS HELP SCREEN               ");

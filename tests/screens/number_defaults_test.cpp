@@ -59,7 +59,7 @@ struct NumberDefaultsRig : EditorRig {
   // The settings as the file on disk holds them.
   ProgramState savedSettings() {
     TestRig other;
-    loadSettings(other.ctx, "SYS.CFG");
+    loadSettings(other.ctx, kSettingsFileName);
     return other.state;
   }
 };
@@ -93,7 +93,7 @@ TEST(NumberDefaults, FieldsComeInEntryOrderAtTheirColumnsShowingTheirValues) {
     EXPECT_EQ(rig.con.cell(f.row, f.col).attr, kFieldAttr) << f.setting;
     EXPECT_EQ(rig.con.cell(f.row, last).attr, kFieldAttr) << f.setting;
   }
-  EXPECT_FALSE(fileBytes("SYS.CFG")) << "Esc must not write the settings file";
+  EXPECT_FALSE(fileBytes(kSettingsFileName)) << "Esc must not write the settings file";
 }
 
 TEST(NumberDefaults, FormShowsHeadingsTitlesLabelsAndTheF7Hint) {
@@ -255,7 +255,7 @@ TEST(NumberDefaults, F7OnAFailingFieldShowsTheMessageAndSavesOnlyOnceItIsValid) 
   });
   rig.terminal.then([&] {
     EXPECT_EQ(rowText(rig.con, 6, 50, 69), "THE \"TO\" NUMBER MUST");
-    EXPECT_FALSE(fileBytes("SYS.CFG")) << "nothing is saved while the field fails";
+    EXPECT_FALSE(fileBytes(kSettingsFileName)) << "nothing is saved while the field fails";
     return ' ';
   });
   rig.terminal.key(kF1).key('9').key(kF7);
@@ -287,10 +287,10 @@ TEST(NumberDefaults, EveryEndButEscWritesTheSettingsFile) {
     editNumberDefaults(rig.ctx);
     EXPECT_TRUE(rig.terminal.finished()) << e.what;
     if (std::string(e.what) == "Esc") {
-      EXPECT_FALSE(fileBytes("SYS.CFG")) << e.what;
+      EXPECT_FALSE(fileBytes(kSettingsFileName)) << e.what;
       EXPECT_EQ(rig.state.number("SV_CADDFRO"), 0) << e.what;
     } else {
-      ASSERT_TRUE(fileBytes("SYS.CFG")) << e.what;
+      ASSERT_TRUE(fileBytes(kSettingsFileName)) << e.what;
       EXPECT_EQ(rig.savedSettings().number("SV_CADDFRO"), 3) << e.what;
     }
   }
@@ -299,14 +299,14 @@ TEST(NumberDefaults, EveryEndButEscWritesTheSettingsFile) {
 TEST(NumberDefaults, EscKeepsFieldsAlreadyLeftButLeavesTheFileUntouched) {
   NumberDefaultsRig rig;
   const std::string fileBefore = "an earlier settings file\x1A";
-  writeBytes("SYS.CFG", fileBefore);
+  writeBytes(kSettingsFileName, fileBefore);
   rig.terminal.key('3').key(kTab).key('8').key(kTab).key('5').key(kEsc);
   editNumberDefaults(rig.ctx);
   EXPECT_EQ(rig.state.number("SV_CADDFRO"), 3);
   EXPECT_EQ(rig.state.number("SV_CADDTO"), 8);
   EXPECT_EQ(rig.state.number("SV_DADDFRO"), 0) << "the field being edited gets its value back";
   EXPECT_EQ(rowText(rig.con, 6, 38, 39), " 0");
-  EXPECT_EQ(fileBytes("SYS.CFG"), fileBefore);
+  EXPECT_EQ(fileBytes(kSettingsFileName), fileBefore);
 }
 
 TEST(NumberDefaults, TypingIntoAPrizeReplacesTheWholePrizePaddedToItsWidth) {

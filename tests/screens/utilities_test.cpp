@@ -7,6 +7,7 @@
 
 #include "console/printer.h"
 #include "screens/utilities.h"
+#include "state/settings_file.h"
 #include "support/editor_rig.h"
 
 namespace qz::test {
@@ -69,7 +70,7 @@ TEST(Utilities, MenuScreenAndEscReturnsWithoutChangingASetting) {
   EXPECT_FALSE(screen.empty());
   EXPECT_EQ(rig.state.number("MCHOICE"), 0);
   for (const auto& [name, value] : before.values()) EXPECT_EQ(rig.state.text(name), before.text(name)) << name;
-  EXPECT_FALSE(fileBytes("SYS.CFG"));
+  EXPECT_FALSE(fileBytes(kSettingsFileName));
 }
 
 TEST(Utilities, MonochromeFillsTheMenuRowsWithTheShade) {
@@ -96,7 +97,7 @@ TEST(Utilities, RemembersTheLastChoiceAndEntryBOpensTheEditor) {
   });
   rig.run();
   EXPECT_EQ(rig.state.number("MCHOICE"), 2);
-  EXPECT_FALSE(fileBytes("SYS.CFG")) << "Esc in the editor writes nothing";
+  EXPECT_FALSE(fileBytes(kSettingsFileName)) << "Esc in the editor writes nothing";
 
   rig.terminal.then([&] {
     EXPECT_EQ(rig.con.cell(13, 23).attr, 0x7E) << "the highlight starts on B";
@@ -105,7 +106,7 @@ TEST(Utilities, RemembersTheLastChoiceAndEntryBOpensTheEditor) {
   });
   rig.terminal.key(kF7);
   rig.run();
-  EXPECT_TRUE(fileBytes("SYS.CFG")) << "F7 in the editor saves";
+  EXPECT_TRUE(fileBytes(kSettingsFileName)) << "F7 in the editor saves";
 }
 
 TEST(Utilities, SupportPageWithoutAPrinterDeclared) {

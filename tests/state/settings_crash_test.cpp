@@ -49,7 +49,7 @@ std::string contents(const fs::path& path) {
     if (::write(started, "s", 1) != 1) _exit(4);
     for (int generation = 0;; generation ^= 1) {
       rig.state = settingsOfGeneration(generation);
-      saveSettings(rig.ctx, "SYS.CFG", "SV*");
+      saveSettings(rig.ctx, kSettingsFileName, "SV*");
     }
   } catch (...) {
     _exit(3);  // a save failed and asked the alert box
@@ -68,7 +68,7 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
   {
     test::TestRig rig;
     rig.state = settingsOfGeneration(0);
-    saveSettings(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, kSettingsFileName, "SV*");
   }
   std::mt19937 random(::getpid());
   int midSave = 0;
@@ -94,10 +94,10 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
       if (entry.path().filename().string().starts_with("SYS.CFG.")) leftover = fs::remove(entry.path()) || leftover;
     if (leftover) ++midSave;
 
-    const std::string bytes = contents("SYS.CFG");
+    const std::string bytes = contents(kSettingsFileName);
     ASSERT_TRUE(bytes == images[0] || bytes == images[1]) << "kill " << kill << ": " << bytes.size() << " bytes";
     test::TestRig loaded;
-    loadSettings(loaded.ctx, "SYS.CFG");
+    loadSettings(loaded.ctx, kSettingsFileName);
     EXPECT_EQ(loaded.state.values().size(), 67u);
   }
   EXPECT_GT(midSave, 0) << "no kill landed inside a save";

@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The settings file's name, for the C calls and the tables of directory entries.
+const std::string kSettingsFile{kSettingsFileName};
+
 // A 32-byte record header made by hand: name, type byte, bytes 16 and 17.
 std::string head(std::string_view name, unsigned char type, unsigned char b16, unsigned char b17) {
   std::string h(32, '\0');
@@ -281,12 +284,12 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, SaveAndLoadTheDefaults) {
   rig.state = defaultSettings();
   rig.state.setNumber("CHOICE", 2);
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
-  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
-  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
+  EXPECT_EQ(entries(), std::vector<std::string>{kSettingsFile});
+  EXPECT_EQ(contents(kSettingsFile), encodeSettings(defaultSettings(), "*"));
 
   test::TestRig fresh;
-  loadSettings(fresh.ctx, "SYS.CFG");
+  loadSettings(fresh.ctx, kSettingsFile);
   EXPECT_EQ(fresh.state.values(), defaultSettings().values());
   EXPECT_EQ(alerts, 0);
 }
@@ -295,25 +298,25 @@ TEST_F(SettingsFile, LoadIsAdditiveAndLoadingTwiceChangesNothing) {
   ProgramState saved;
   saved.setText("SV_MONO", "Y");
   saved.setNumber("SV_EXTRA", 42);
-  write("SYS.CFG", encodeSettings(saved, "*"));
+  write(kSettingsFile, encodeSettings(saved, "*"));
 
   rig.state.setText("SV_MONO", "N");
   rig.state.setNumber("CHOICE", 4);
-  loadSettings(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, kSettingsFile);
   const auto once = rig.state.values();
   EXPECT_EQ(rig.state.text("SV_MONO"), "Y");
   EXPECT_EQ(rig.state.number("SV_EXTRA"), 42);
   EXPECT_EQ(rig.state.number("CHOICE"), 4);
-  loadSettings(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, kSettingsFile);
   EXPECT_EQ(rig.state.values(), once);
 }
 
 TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
   write("sys.cfg", encodeSettings(defaultSettings(), "*"));
-  loadSettings(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, kSettingsFile);
   EXPECT_EQ(rig.state.text("SV_MONO"), "N");
   rig.state.setText("SV_MONO", "Y");
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
   EXPECT_EQ(entries(), std::vector<std::string>{"sys.cfg"});
   test::TestRig fresh;
   loadSettings(fresh.ctx, "Sys.Cfg");
@@ -321,31 +324,31 @@ TEST_F(SettingsFile, NameInAnyLetterCaseIsTheSameFile) {
 }
 
 TEST_F(SettingsFile, SaveKeepsThePermissionsOfTheFile) {
-  write("SYS.CFG", "\x1A");
-  fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  test::giveToUnprivileged("SYS.CFG");  // the superuser saves a file another user owns
+  write(kSettingsFile, "\x1A");
+  fs::permissions(kSettingsFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  test::giveToUnprivileged(kSettingsFile);  // the superuser saves a file another user owns
   struct stat before {};
-  ASSERT_EQ(::stat("SYS.CFG", &before), 0);
+  ASSERT_EQ(::stat(kSettingsFile.c_str(), &before), 0);
   rig.state = defaultSettings();
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
-  EXPECT_EQ(fs::status("SYS.CFG").permissions() & fs::perms::all,
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
+  EXPECT_EQ(fs::status(kSettingsFile).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   struct stat after {};
-  ASSERT_EQ(::stat("SYS.CFG", &after), 0);
+  ASSERT_EQ(::stat(kSettingsFile.c_str(), &after), 0);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
+  EXPECT_EQ(contents(kSettingsFile), encodeSettings(defaultSettings(), "*"));
 }
 
 TEST_F(SettingsFile, SaveOntoADirectoryReportsTheCreateErrorAndChangesNothing) {
-  fs::create_directory("SYS.CFG");
+  fs::create_directory(kSettingsFile);
   rig.state = defaultSettings();
   answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
   EXPECT_EQ(alerts, 1);
   EXPECT_TRUE(rig.terminal.finished());
-  EXPECT_TRUE(fs::is_directory("SYS.CFG"));
-  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});  // no temporary file left behind
+  EXPECT_TRUE(fs::is_directory(kSettingsFile));
+  EXPECT_EQ(entries(), std::vector<std::string>{kSettingsFile});  // no temporary file left behind
 }
 
 // Limits the size of files this process writes, as a full disk would.
@@ -376,25 +379,25 @@ TEST_F(SettingsFile, SaveThatRunsOutOfSpaceLeavesTheOldFileAndRetrySaves) {
   ProgramState old;
   old.setText("SV_MONO", "Y");
   const std::string oldBytes = encodeSettings(old, "*");
-  write("SYS.CFG", oldBytes);
+  write(kSettingsFile, oldBytes);
   rig.state = defaultSettings();
   FileSizeLimit disk(100);
 
   answerAlert("Error BASE/2006  Create error: SYS.CFG", 'D');
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
   EXPECT_EQ(alerts, 1);
-  EXPECT_EQ(contents("SYS.CFG"), oldBytes);
-  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+  EXPECT_EQ(contents(kSettingsFile), oldBytes);
+  EXPECT_EQ(entries(), std::vector<std::string>{kSettingsFile});
 
   rig.terminal.then([&] {
     EXPECT_NE(test::screenText(rig.con).find("(DOS Error " + std::to_string(EFBIG) + ")"), std::string::npos);
     disk.lift();
     return 'R';
   });
-  saveSettings(rig.ctx, "SYS.CFG", "SV*");
+  saveSettings(rig.ctx, kSettingsFile, "SV*");
   EXPECT_TRUE(rig.terminal.finished());
-  EXPECT_EQ(contents("SYS.CFG"), encodeSettings(defaultSettings(), "*"));
-  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+  EXPECT_EQ(contents(kSettingsFile), encodeSettings(defaultSettings(), "*"));
+  EXPECT_EQ(entries(), std::vector<std::string>{kSettingsFile});
 }
 
 // How a save run in a child ended: saved without an alert, or refused with the create error
@@ -415,7 +418,7 @@ SaveEnd saveDefaults(bool unprivileged) {
       return 'D';
     });
     rig.state = defaultSettings();
-    saveSettings(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, kSettingsFile, "SV*");
     if (alerts == 0) return static_cast<int>(SaveEnd::kSaved);
     return static_cast<int>(alerts == 1 && createError ? SaveEnd::kCreateError : SaveEnd::kOther);
   };
@@ -425,14 +428,14 @@ SaveEnd saveDefaults(bool unprivileged) {
 
 TEST_F(SettingsFile, SaveIntoADirectoryWithoutWriteAccessChangesNothing) {
   // Neither the directory nor the file may be written by the user who saves.
-  write("SYS.CFG", "\x1A");
-  test::giveToUnprivileged("SYS.CFG");
-  fs::permissions("SYS.CFG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  write(kSettingsFile, "\x1A");
+  test::giveToUnprivileged(kSettingsFile);
+  fs::permissions(kSettingsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_EQ(saveDefaults(true), SaveEnd::kCreateError);
-  EXPECT_EQ(contents("SYS.CFG"), "\x1A");
-  EXPECT_EQ(entries(), std::vector<std::string>{"SYS.CFG"});
+  EXPECT_EQ(contents(kSettingsFile), "\x1A");
+  EXPECT_EQ(entries(), std::vector<std::string>{kSettingsFile});
 }
 
 // A SYS.CFG that others own, links, special files and a read-only directory, each in a
@@ -451,7 +454,7 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
     write(path, oldBytes);
     fs::permissions(path, mode);
   };
-  auto isLink = [] { return fs::is_symlink("SYS.CFG"); };
+  auto isLink = [] { return fs::is_symlink(kSettingsFile); };
   struct Case {
     const char* name;
     std::function<void()> prepare;
@@ -460,64 +463,64 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
     const char* file;                      // holds the new bytes when saved, else the old ones
     std::vector<std::string> otherEntries;  // what "other" holds afterwards
     std::function<bool()> stillThere;      // what must be as it was
-    std::vector<std::string> entries = {"SYS.CFG", "other"};  // what the directory holds afterwards
+    std::vector<std::string> entries = {kSettingsFile, "other"};  // what the directory holds afterwards
   };
   const std::vector<Case> cases = {
       {"mode 000, owned by another user",
        [&] {
          fs::permissions(".", everyoneWrites);
-         oldFile("SYS.CFG", fs::perms::none);
+         oldFile(kSettingsFile, fs::perms::none);
        },
-       true, SaveEnd::kCreateError, "SYS.CFG", {},
-       [] { return (fs::status("SYS.CFG").permissions() & fs::perms::all) == fs::perms::none; }},
+       true, SaveEnd::kCreateError, kSettingsFile.c_str(), {},
+       [] { return (fs::status(kSettingsFile).permissions() & fs::perms::all) == fs::perms::none; }},
       {"mode 0444, owned by another user",
        [&] {
          fs::permissions(".", everyoneWrites);
-         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         oldFile(kSettingsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
-       true, SaveEnd::kCreateError, "SYS.CFG", {},
-       [] { return (fs::status("SYS.CFG").permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); }},
+       true, SaveEnd::kCreateError, kSettingsFile.c_str(), {},
+       [] { return (fs::status(kSettingsFile).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); }},
       {"link to a file in another directory",
        [&] {
          oldFile("other/real.cfg", fs::perms::owner_read | fs::perms::owner_write);
-         fs::create_symlink("other/real.cfg", "SYS.CFG");
+         fs::create_symlink("other/real.cfg", kSettingsFile);
        },
        false, SaveEnd::kSaved, "other/real.cfg", {"real.cfg"},
        [&] { return isLink() && (fs::status("other/real.cfg").permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write); }},
-      {"dangling link", [&] { fs::create_symlink("other/new.cfg", "SYS.CFG"); }, false, SaveEnd::kSaved,
+      {"dangling link", [&] { fs::create_symlink("other/new.cfg", kSettingsFile); }, false, SaveEnd::kSaved,
        "other/new.cfg", {"new.cfg"}, isLink},
       {"link to /dev/null",
        [&] {
          fs::permissions(".", everyoneWrites);
-         fs::create_symlink("/dev/null", "SYS.CFG");
+         fs::create_symlink("/dev/null", kSettingsFile);
        },
        true, SaveEnd::kCreateError, nullptr, {},
        [&] { return isLink() && fs::is_character_file("/dev/null") && !fs::exists("/dev/null.tmp"); }},
-      {"FIFO named SYS.CFG", [] { ::mkfifo("SYS.CFG", 0644); }, false, SaveEnd::kCreateError, nullptr, {},
-       [] { return fs::is_fifo(fs::symlink_status("SYS.CFG")); }},
+      {"FIFO named SYS.CFG", [] { ::mkfifo(kSettingsFile.c_str(), 0644); }, false, SaveEnd::kCreateError, nullptr, {},
+       [] { return fs::is_fifo(fs::symlink_status(kSettingsFile)); }},
       {"link to a FIFO in another directory",
        [&] {
          ::mkfifo("other/pipe", 0644);
-         fs::create_symlink("other/pipe", "SYS.CFG");
+         fs::create_symlink("other/pipe", kSettingsFile);
        },
        false, SaveEnd::kCreateError, nullptr, {"pipe"}, [&] { return isLink() && fs::is_fifo("other/pipe"); }},
       {"read-only directory with a writable file",
        [&] {
-         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write);
-         test::giveToUnprivileged("SYS.CFG");
+         oldFile(kSettingsFile, fs::perms::owner_read | fs::perms::owner_write);
+         test::giveToUnprivileged(kSettingsFile);
          fs::permissions(".", readOnlyDir);
          fs::permissions("other", readOnlyDir);
        },
-       true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return fs::is_regular_file(fs::symlink_status("SYS.CFG")); }},
+       true, SaveEnd::kSaved, kSettingsFile.c_str(), {}, [] { return fs::is_regular_file(fs::symlink_status(kSettingsFile)); }},
       {"read-only directory with a writable file and a leftover temporary file",
        [&] {
-         oldFile("SYS.CFG", fs::perms::owner_read | fs::perms::owner_write);
-         test::giveToUnprivileged("SYS.CFG");
-         write("SYS.CFG.tmp", "left over");
+         oldFile(kSettingsFile, fs::perms::owner_read | fs::perms::owner_write);
+         test::giveToUnprivileged(kSettingsFile);
+         write(kSettingsFile + ".tmp", "left over");
          fs::permissions(".", readOnlyDir);
        },
-       true, SaveEnd::kSaved, "SYS.CFG", {}, [] { return contents("SYS.CFG.tmp") == "left over"; },
-       {"SYS.CFG", "SYS.CFG.tmp", "other"}},
+       true, SaveEnd::kSaved, kSettingsFile.c_str(), {}, [] { return contents(kSettingsFile + ".tmp") == "left over"; },
+       {kSettingsFile, kSettingsFile + ".tmp", "other"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -541,15 +544,15 @@ TEST_F(SettingsFile, SaveUnderHostileConditionsWritesOnlyWhereAPlainWriteWould) 
 TEST_F(SettingsFile, SpecialFilesAreNeitherFoundNorRead) {
   for (const char* kind : {"fifo", "link to /dev/zero", "dangling link"}) {
     SCOPED_TRACE(kind);
-    if (std::string_view(kind) == "fifo") ::mkfifo("SYS.CFG", 0644);
-    else fs::create_symlink(std::string_view(kind) == "dangling link" ? "nowhere.cfg" : "/dev/zero", "SYS.CFG");
+    if (std::string_view(kind) == "fifo") ::mkfifo(kSettingsFile.c_str(), 0644);
+    else fs::create_symlink(std::string_view(kind) == "dangling link" ? "nowhere.cfg" : "/dev/zero", kSettingsFile);
     EXPECT_FALSE(fileExists(rig.files, "sys.cfg"));
     answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
     const auto before = rig.state.values();
-    loadSettings(rig.ctx, "SYS.CFG");
+    loadSettings(rig.ctx, kSettingsFile);
     EXPECT_TRUE(rig.terminal.finished());
     EXPECT_EQ(rig.state.values(), before);
-    fs::remove("SYS.CFG");
+    fs::remove(kSettingsFile);
   }
 }
 
@@ -557,27 +560,27 @@ TEST_F(SettingsFile, MissingFileReportsTheOpenErrorAndLoadsNothing) {
   rig.state.setText("SV_MONO", "N");
   const auto before = rig.state.values();
   answerAlert("Error BASE/2005  Open error: SYS.CFG", 'D');
-  loadSettings(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, kSettingsFile);
   EXPECT_EQ(alerts, 1);
   EXPECT_EQ(rig.state.values(), before);
 }
 
 TEST_F(SettingsFile, RetriedOpenReadsTheFileOnceItIsThere) {
   rig.terminal.then([&] {
-    write("SYS.CFG", encodeSettings(defaultSettings(), "*"));
+    write(kSettingsFile, encodeSettings(defaultSettings(), "*"));
     return 'r';
   });
-  loadSettings(rig.ctx, "SYS.CFG");
+  loadSettings(rig.ctx, kSettingsFile);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_EQ(rig.state.values(), defaultSettings().values());
 }
 
 TEST_F(SettingsFile, QuitAtTheCreateErrorEndsWithTheCallChain) {
-  fs::create_directory("SYS.CFG");
+  fs::create_directory(kSettingsFile);
   rig.terminal.key('Q');
   ProcGuard proc(rig.calls, "CREABASE", std::source_location::current());
   try {
-    saveSettings(rig.ctx, "SYS.CFG", "SV*");
+    saveSettings(rig.ctx, kSettingsFile, "SV*");
     FAIL() << "Quit should end the program";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);

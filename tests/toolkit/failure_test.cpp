@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "state/settings_file.h"
 #include "support/scripted.h"
 #include "toolkit/failure_handler.h"
 
@@ -18,7 +19,7 @@ Failure createError(int osError = 0) {
   f.subsystem = "BASE";
   f.subsystemCode = 2006;
   f.description = "Create error";
-  f.fileName = "SYS.CFG";
+  f.fileName = kSettingsFileName;
   f.osError = osError;
   f.mayRetry = true;
   f.maySkip = true;

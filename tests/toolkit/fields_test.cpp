@@ -370,7 +370,6 @@ TEST_F(FieldsTest, CtrlUGivesTheVariableBackItsStartingValue) {
 }
 
 TEST_F(FieldsTest, HotKeyStoresTheEditFirstThenShowsWhatTheActionStored) {
-  ProcGuard proc(rig.calls, "SETPASS", std::source_location::current());
   std::string first = "aaaa", second = "bbbb";
   std::vector<HotKeyCall> calls;
   std::string seen;
@@ -386,12 +385,12 @@ TEST_F(FieldsTest, HotKeyStoresTheEditFirstThenShowsWhatTheActionStored) {
     return int{'Q'};
   });
   rig.terminal.key(kEnter);
-  runFields(rig.ctx);
+  runFields(rig.ctx, HelpTopic::kSetDefaults);
   EXPECT_EQ(seen, "zzbb");
   EXPECT_EQ(second, "HEQP") << "the field shows the stored value and the cursor stays";
   EXPECT_EQ(waits, (std::vector<std::pair<int, int>>{{6, 12}}));
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].procedure, "SETPASS");
+  EXPECT_EQ(calls[0].topic, HelpTopic::kSetDefaults);
   EXPECT_EQ(calls[0].variable, "SECOND");
 }
 

@@ -2,6 +2,7 @@
 // The menu of prompts: starting prompt, movement, wrap, letters, Esc, hot keys and the screen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -149,8 +150,6 @@ TEST_F(MenuTest, PromptsAddedLaterBelongToTheNextMenu) {
 }
 
 TEST_F(MenuTest, HotKeySeesHighlightedNumberAndItsValueBecomesCurrent) {
-  ProcGuard mainMenu(rig.calls, "QUIZL", std::source_location::current());
-  ProcGuard activity(rig.calls, "ACTIVITY", std::source_location::current());
   std::vector<HotKeyCall> calls;
   std::vector<double> seenValues;
   rig.con.setHotKey(keys::kF1, [&](const HotKeyCall& call) {
@@ -160,22 +159,22 @@ TEST_F(MenuTest, HotKeySeesHighlightedNumberAndItsValueBecomesCurrent) {
   });
   rig.state.setNumber("CHOICE", 1);
   rig.terminal.key(keys::kDown).key(keys::kF1).key(keys::kF1).key(keys::kEnter);
-  int result = choosePrompt(rig.ctx, bindState(rig.state, "choice"));
+  int result = choosePrompt(rig.ctx, bindState(rig.state, "choice"), HelpTopic::kMainMenu);
 
   EXPECT_EQ(seenValues, (std::vector<double>{2, 5}));  // 9 was lowered to the last prompt
   EXPECT_EQ(result, 2);
   EXPECT_EQ(enhancedPrompts(), std::vector<int>{2});
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].procedure, "ACTIVITY");
+  EXPECT_EQ(calls[0].topic, HelpTopic::kMainMenu);
   EXPECT_EQ(calls[0].variable, "CHOICE");
 }
 
-TEST_F(MenuTest, HotKeyWithoutProcedureGivesEmptyName) {
-  std::string procedure = "unset";
-  rig.con.setHotKey(keys::kF1, [&](const HotKeyCall& call) { procedure = call.procedure; });
+TEST_F(MenuTest, HotKeyWithoutStatedTopicGetsTheGeneralOne) {
+  std::optional<HelpTopic> topic;
+  rig.con.setHotKey(keys::kF1, [&](const HotKeyCall& call) { topic = call.topic; });
   rig.terminal.key(keys::kF1).key(keys::kEnter);
   choose();
-  EXPECT_EQ(procedure, "");
+  EXPECT_EQ(topic, HelpTopic::kGeneral);
 }
 
 TEST(MenuEmpty, NoPromptsGivesZeroWithoutWaiting) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Colour schemes, the exploding window with its shadow, and the key-hint bars.
+// Colour schemes, the exploding window with its shadow, and the key hints.
 #include <gtest/gtest.h>
 
 #include "support/scripted.h"
@@ -188,7 +188,7 @@ TEST_F(Toolkit, CfillTakesOneBasedCodes) {
   EXPECT_EQ(rig.con.row(), 0);
 }
 
-TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
+TEST_F(Toolkit, KeyHintsDrawTheirTextsAndKeepTheColour) {
   startUp("N");
   rig.con.writeText(23, 40, "left over");
   std::string before = rig.con.colour();
@@ -217,10 +217,10 @@ TEST_F(Toolkit, BarsDrawTheirTextsAndKeepTheColour) {
   EXPECT_EQ(rig.con.colour(), before);
 }
 
-TEST_F(Toolkit, AexitwinStuffsCtrlW) {
+TEST_F(Toolkit, SaveAndExitStuffsCtrlW) {
   startUp("N");
   rig.con.stuffKeys("abc");
-  stuffSaveAndExit(rig.ctx, HotKeyCall{"SETPASS", "SV_CADDFRO"});
+  stuffSaveAndExit(rig.ctx, HotKeyCall{HelpTopic::kSetDefaults, "SV_CADDFRO"});
   EXPECT_EQ(rig.con.keyWait(), keys::kCtrlW);
 }
 

@@ -8,11 +8,15 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync, readdirSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
+import { pathToFileURL } from "node:url";
 import { serveSite, launchBrowser, Driver, sourceDir, siteDir } from "./harness.mjs";
 
 const terminalEdition = process.env.QZ_TERMINAL_EDITION || join(sourceDir, "build", "tests", "terminal_edition");
 // Screenshots of the main menu go here (QZ_WEB_SHOTS to choose another folder).
 const shotsDir = process.env.QZ_WEB_SHOTS || join(sourceDir, "build-web", "screenshots");
+
+// The settings file's name, made at build time from state/settings_file.h for the page.
+const { SETTINGS_FILE_NAME } = await import(pathToFileURL(join(siteDir, "settings-file.js")).href);
 
 const TITLE = "<<< QUIZZLEWHIMSIES >>>";
 // PC attributes: foreground in bits 0-3, background in bits 4-6.
@@ -73,7 +77,7 @@ function runTerminal(dir, steps) {
 const terminalSteps = (list) => list.map((k) => (k === "Tab" ? "k:tab" : k === "F7" ? "f:7" : "t:" + k));
 
 // Clicks a download button of the page and returns the bytes of the file the browser saved.
-async function download(driver, name, button = "#download", file = "SYS.CFG") {
+async function download(driver, name, button = "#download", file = SETTINGS_FILE_NAME) {
   const dir = join(work, name);
   mkdirSync(dir);
   const cdp = await driver.page.createCDPSession();
@@ -91,7 +95,7 @@ function keyTable(driver) {
   return driver.page.evaluate(() => import("./key-codes.js").then((module) => ({ ...module.KEY })));
 }
 
-async function storedBytes(driver, name = "SYS.CFG") {
+async function storedBytes(driver, name = SETTINGS_FILE_NAME) {
   const bytes = await driver.page.evaluate((n) => window.quizlTest.storedFile(n), name);
   return bytes && Buffer.from(bytes);
 }
@@ -117,7 +121,7 @@ describe("first run and the main screen", () => {
 
     const dir = mkdtempSync(join(work, "first-run-"));
     runTerminal(dir, terminalSteps(FIRST_RUN));
-    const native = readFileSync(join(dir, "SYS.CFG"));
+    const native = readFileSync(join(dir, SETTINGS_FILE_NAME));
     assert.deepEqual(await storedBytes(driver), native, "the page's SYS.CFG equals the terminal edition's");
     assert.deepEqual(await download(driver, "first-run"), native, "the downloaded file is the stored one");
 
@@ -296,7 +300,7 @@ describe("settings kept in the browser and exchanged with the terminal edition",
 
     const dir = mkdtempSync(join(work, "editor-"));
     runTerminal(dir, terminalSteps([...FIRST_RUN, ...TO_ADDITION_PROBLEMS, "2", "F7"]));
-    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, "SYS.CFG")));
+    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, SETTINGS_FILE_NAME)));
 
     await reload(driver);
     await keys(driver, ["u", "b"]);
@@ -329,7 +333,7 @@ describe("settings kept in the browser and exchanged with the terminal edition",
     assert.match(record[1], /ADA/);
 
     const dir = mkdtempSync(join(work, "winner-"));
-    writeFileSync(join(dir, "SYS.CFG"), await download(driver, "winner"));
+    writeFileSync(join(dir, SETTINGS_FILE_NAME), await download(driver, "winner"));
     const terminal = runTerminal(dir, []);
     assert.equal(terminal[2].substr(27, 23), TITLE, terminal.join("\n"));
     assert.equal(terminal[15].substr(5, 67), line, terminal.join("\n"));
@@ -374,12 +378,12 @@ describe("settings kept in the browser and exchanged with the terminal edition",
     await firstRun(driver);
     const input = await driver.page.$("#upload");
     const navigation = driver.page.waitForNavigation();
-    await input.uploadFile(join(dir, "SYS.CFG"));
+    await input.uploadFile(join(dir, SETTINGS_FILE_NAME));
     await navigation;
     await driver.waitIdle(0);
     assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
     assert.equal(await driver.text(0, 0, 1), SHADE, "monochrome background\n" + (await driver.screenDump()));
-    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, "SYS.CFG")));
+    assert.deepEqual(await storedBytes(driver), readFileSync(join(dir, SETTINGS_FILE_NAME)));
     await keys(driver, ["u", "b"]);
     assert.equal(await driver.text(6, 32, 2), " 9", await driver.screenDump());
   });
@@ -513,7 +517,7 @@ describe("keys and the end of the program", () => {
   test("a failure ended with Quit shows the report on the page", async () => {
     const driver = await freshPage();
     // SYS.CFG as a directory: the first run's save fails.
-    await driver.page.evaluate(() => FS.mkdir("/quizl/SYS.CFG"));
+    await driver.page.evaluate((name) => FS.mkdir("/quizl/" + name), SETTINGS_FILE_NAME);
     await keys(driver, FIRST_RUN);
     const alert = (await driver.lines()).join("\n");
     assert.match(alert, /Create error/, alert);

@@ -6,6 +6,8 @@ Usage: make_key_codes.py KEYS_H OUT"""
 import re
 import sys
 
+from page_module import write_page_module
+
 DECLARATION = re.compile(r"^inline constexpr int k(\w+) = (-?\d+);$")
 
 
@@ -29,11 +31,8 @@ def key_codes(path):
 def main():
     keys_h, out = sys.argv[1:3]
     entries = "".join(f"  {name}: {code},\n" for name, code in key_codes(keys_h))
-    with open(out, "w", encoding="utf-8") as f:
-        f.write("// SPDX-License-Identifier: GPL-3.0-or-later\n"
-                "// Made at build time from console/keys.h by web/tools/make_key_codes.py: the program's\n"
-                "// code for each key.\n"
-                f"export const KEY = Object.freeze({{\n{entries}}});\n")
+    write_page_module(out, "console/keys.h", "make_key_codes.py", "the program's code for each key.",
+                      f"export const KEY = Object.freeze({{\n{entries}}});\n")
 
 
 if __name__ == "__main__":
