@@ -92,7 +92,8 @@ long median(std::vector<long> values) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   std::printf("%d runs of each; 0-12 x 0-12 multiplication (169 facts)\n\n", runs);
-  std::printf("| right chance | misses | back within 3 problems | all seen, chooser: median (largest) | all seen, blind: median (not within %ld) |\n",
+  std::printf("| right chance | misses | back within 3 problems | all seen, chooser: median (largest) "
+              "| all seen, blind: median (not within %ld) |\n",
               kMostProblems);
   std::printf("|---:|---:|---:|---:|---:|\n");
   for (double rightChance : {0.5, 0.7, 0.8, 0.9}) {
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
       blindSeen.push_back(blind.allSeenAfter == 0 ? kMostProblems : blind.allSeenAfter);
     }
     std::printf("| %.0f%% | %ld | %.1f%% | %ld (%ld) | %ld (%ld runs) |\n", rightChance * 100, total.misses,
-                total.misses ? 100.0 * static_cast<double>(total.backWithinThree) / static_cast<double>(total.misses) : 100.0,
+                total.misses ? 100.0 * static_cast<double>(total.backWithinThree) / static_cast<double>(total.misses)
+                             : 100.0,
                 median(chooserSeen), *std::max_element(chooserSeen.begin(), chooserSeen.end()), median(blindSeen),
                 blindNever);
   }

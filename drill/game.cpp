@@ -123,13 +123,17 @@ void setUp(Context& ctx, Game& game) {
   game.status.alarmSounded = false;
 }
 
+// A problem as shown: first number, sign, second number, then " = ".
+std::string problemText(const Game& game, const Operands& op) {
+  return numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
+}
+
 // Shows the problem and runs the four-character answer field; false after Esc.
 bool askAnswer(Context& ctx, Game& game) {
   Console& con = ctx.con;
   game.answer = std::string(4, ' ');
   useColour(ctx, ColourSlot::kBox4);
-  const Operands& op = game.operands;
-  std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
+  const std::string problem = problemText(game, game.operands);
   con.writeText(10, 28, problem + std::string(9, ' '));
   game.askedSeconds = con.seconds();
   addField(ctx, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
@@ -172,18 +176,13 @@ bool typeRevealedAnswer(Context& ctx, Game& game) {
   }
 }
 
-// A problem as the summary lists it: "7 x 8 = 56".
-std::string factLine(const Game& game, const Operands& fact) {
-  return numberText(fact.first) + " " + game.params.sign + " " + numberText(fact.second) + " = " +
-         numberText(fact.answer);
-}
-
 // How practice went: problems done, the share right at the first try and the facts to work
 // on next time; a key closes it.
 void showSummary(Context& ctx, const Game& game) {
   Console& con = ctx.con;
   const GameRecord& r = game.record;
-  const long share = r.answered == 0 ? 0 : std::lround(100.0 * static_cast<double>(r.firstTry) / static_cast<double>(r.answered));
+  const long share =
+      r.answered == 0 ? 0 : std::lround(100.0 * static_cast<double>(r.firstTry) / static_cast<double>(r.answered));
   const std::vector<Operands> facts = game.chooser->factsToWorkOn();
   drawExitHint(ctx);
   openWindow(ctx, 9, 18, 19, 61, ColourSlot::kBox3, FrameStyle::kSingle);
@@ -191,7 +190,8 @@ void showSummary(Context& ctx, const Game& game) {
   con.writeText(11, 21, "PROBLEMS DONE: " + std::to_string(r.answered));
   con.writeText(12, 21, "RIGHT AT THE FIRST TRY: " + std::to_string(share) + "%");
   con.writeText(14, 21, facts.empty() ? "NO FACTS TO WORK ON. WELL DONE!" : "FACTS TO WORK ON NEXT TIME:");
-  for (std::size_t i = 0; i < facts.size(); ++i) con.writeText(15 + static_cast<int>(i), 23, factLine(game, facts[i]));
+  for (std::size_t i = 0; i < facts.size(); ++i)  // "7 x 8 = 56"
+    con.writeText(15 + static_cast<int>(i), 23, problemText(game, facts[i]) + numberText(facts[i].answer));
   con.writeText(18, 21, "Press any key to continue");
   con.keyWait();
 }

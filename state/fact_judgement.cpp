@@ -42,7 +42,8 @@ std::map<FactKey, RecentShowings> recordedShowings(Context& ctx, int operation, 
   if (!path || ctx.files.read(*path, bytes) != 0) return facts;
   AnswerReader reader;
   reader.feed(bytes, [&](const AnswerRecord& answer) {
-    if (answer.operation == operation && answer.attempt == 1) facts[factOf(answer)].add(showingOf(answer, fluentSeconds));
+    if (answer.operation == operation && answer.attempt == 1)
+      facts[factOf(answer)].add(showingOf(answer, fluentSeconds));
   });
   return facts;
 }

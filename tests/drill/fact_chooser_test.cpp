@@ -148,7 +148,8 @@ TEST(FactChooser, EveryProblemKeepsTheRangesAndTheRulesOfItsOperation) {
           break;
       }
       const bool division = c.op == Operation::kDivision;
-      const double a = division ? o.answer : std::max(o.first, o.second), b = division ? o.second : std::min(o.first, o.second);
+      const double a = division ? o.answer : std::max(o.first, o.second);
+      const double b = division ? o.second : std::min(o.first, o.second);
       if (c.op != Operation::kSubtraction) {
         EXPECT_TRUE((division ? o.answer : o.first) >= c.aFrom && (division ? o.answer : o.first) <= c.aTo);
         EXPECT_TRUE(o.second >= c.bFrom && o.second <= c.bTo);
