@@ -5,6 +5,7 @@ import { say } from "./status.js";
 
 export const DIR = "/quizl";  // the program's working directory
 const SETTINGS = "SYS.CFG";
+const TRICKY = "TRICKY.TXT";  // the parent's switch: the one word "on" or "off"
 
 // The stored name of a file of the working directory in any letter case, or null.
 export function storedName(wanted) {
@@ -40,6 +41,20 @@ export function downloadSettings() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// Whether practice brings tricky facts back: the switch file's first word is "on".
+export function trickyFactsOn() {
+  const name = storedName(TRICKY);
+  if (!name) return false;
+  const word = FS.readFile(DIR + "/" + name, { encoding: "utf8" }).trim().split(/\s+/)[0];
+  return word.toLowerCase() === "on";
+}
+
+// Records the switch as the command line does, in the file's stored name, and keeps it.
+export function setTrickyFacts(on) {
+  FS.writeFile(DIR + "/" + (storedName(TRICKY) || TRICKY), on ? "on\n" : "off\n");
+  storeFiles(() => {});
 }
 
 // A loaded file replaces the stored one; the program starts again to read it.
