@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "state/answer_record.h"
 #include "state/game_history.h"
 #include "state/settings_file.h"
+#include "state/tricky_facts.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ int run(qz::CursesTerminal& terminal) {
 
 constexpr const char* kUsage =
     "Usage: quizl [--report [DIR...]] [--html FILE] [--csv FILE] [--fluent SECONDS]\n"
+    "       quizl --tricky-facts on|off\n"
     "An arithmetic drill for children on the full terminal screen, with the settings and the\n"
     "records in the current directory: HISTORY.CSV, a line for every game, and ANSWERS.CSV,\n"
     "a line for every answer.\n"
@@ -58,13 +61,19 @@ constexpr const char* kUsage =
     "  --csv FILE      with --report: write the class summary as CSV to FILE\n"
     "  --fluent SECONDS  with --report: a fact is fluent when answered right at the first\n"
     "                  try within SECONDS (default 3) in 2 of its last 3 showings\n"
+    "  --tricky-facts on|off  switch tricky facts on or off for the practice games\n"
+    "                  (UNLIMITED PROBLEMS) played in the current directory, and end:\n"
+    "                  a missed fact comes back after about 2, 5 and 10 problems, facts\n"
+    "                  missed or slow in earlier games are mixed in, a revealed answer\n"
+    "                  must be typed, and Esc shows how the practice went (default off)\n"
     "  --help          show this help and end\n"
     "  --version       show the version and end\n";
 
 // What the command line asks for.
 struct Request {
-  enum class Action { kDrill, kReport, kHelp, kVersion } action = Action::kDrill;
+  enum class Action { kDrill, kReport, kTrickyFacts, kHelp, kVersion } action = Action::kDrill;
   qz::ReportRequest report;
+  bool trickyFacts = false;  // with kTrickyFacts: on or off
 };
 
 // A usage error: one line on the error output, exit status 2.
@@ -81,17 +90,24 @@ double fluentSeconds(const char* text) {
   return seconds;
 }
 
+// The switch's word: "on" or "off".
+bool onOrOff(const std::string& word) {
+  if (word == "on" || word == "off") return word == "on";
+  throw UsageError{"--tricky-facts takes on or off"};
+}
+
 Request parseCommandLine(int argc, char** argv) {
-  enum : int { kReport = 1000, kHtml, kCsv, kFluent, kHelp, kVersion };
+  enum : int { kReport = 1000, kHtml, kCsv, kFluent, kTricky, kHelp, kVersion };
   static const option kOptions[] = {{"report", optional_argument, nullptr, kReport},
                                     {"html", required_argument, nullptr, kHtml},
                                     {"csv", required_argument, nullptr, kCsv},
                                     {"fluent", required_argument, nullptr, kFluent},
+                                    {"tricky-facts", required_argument, nullptr, kTricky},
                                     {"help", no_argument, nullptr, kHelp},
                                     {"version", no_argument, nullptr, kVersion},
                                     {nullptr, 0, nullptr, 0}};
   Request request;
-  bool report = false, help = false, version = false, fluent = false;
+  bool report = false, help = false, version = false, fluent = false, tricky = false;
   qz::ReportRequest& r = request.report;
   opterr = 0;  // the messages below are the only ones
   std::set<int> given;
@@ -110,6 +126,10 @@ Request parseCommandLine(int argc, char** argv) {
         r.fluentSeconds = fluentSeconds(optarg);
         fluent = true;
         break;
+      case kTricky:
+        request.trickyFacts = onOrOff(optarg);
+        tricky = true;
+        break;
       case kHelp: help = true; break;
       case kVersion: version = true; break;
       case ':': throw UsageError{"option '" + word + "' needs an argument"};
@@ -125,6 +145,7 @@ Request parseCommandLine(int argc, char** argv) {
   if (r.htmlPath && !report) throw UsageError{"--html goes with --report"};
   if (r.csvPath && !report) throw UsageError{"--csv goes with --report"};
   if (fluent && !report) throw UsageError{"--fluent goes with --report"};
+  if (tricky && report) throw UsageError{"--tricky-facts does not go with --report"};
   for (const auto& path : {r.htmlPath, r.csvPath}) {
     const std::string name = path ? qz::baseName(*path) : "";
     if (qz::sameNameNoCase(name, qz::kSettingsFileName) || qz::sameNameNoCase(name, qz::kHistoryFileName) ||
@@ -134,8 +155,20 @@ Request parseCommandLine(int argc, char** argv) {
   request.action = help      ? Request::Action::kHelp
                    : version ? Request::Action::kVersion
                    : report  ? Request::Action::kReport
+                   : tricky  ? Request::Action::kTrickyFacts
                              : Request::Action::kDrill;
   return request;
+}
+
+// Records the tricky-facts switch in the current directory and says so in one line.
+int switchTrickyFacts(bool on) {
+  qz::PosixFiles files;
+  if (const int error = qz::setTrickyFacts(files, on)) {
+    writeError("quizl: cannot write " + std::string(qz::kTrickyFactsFileName) + ": " + std::strerror(error));
+    return 1;
+  }
+  std::printf("quizl: tricky facts are %s for practice in this directory\n", on ? "on" : "off");
+  return 0;
 }
 
 int runDrill() {
@@ -165,6 +198,7 @@ int main(int argc, char** argv) {
     case Request::Action::kHelp: std::fputs(kUsage, stdout); return 0;
     case Request::Action::kVersion: std::puts("quizl " QZ_VERSION); return 0;
     case Request::Action::kReport: return qz::runReport(request.report);
+    case Request::Action::kTrickyFacts: return switchTrickyFacts(request.trickyFacts);
     case Request::Action::kDrill: break;
   }
   return runDrill();

@@ -3,17 +3,22 @@
 #include "drill/game.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/number_text.h"
 #include "drill/clock_strings.h"
+#include "drill/fact_chooser.h"
 #include "drill/game_status.h"
 #include "drill/gameover.h"
 #include "drill/operands.h"
 #include "state/answer_record.h"
 #include "state/catalogue.h"
+#include "state/fact_judgement.h"
 #include "state/game_history.h"
+#include "state/tricky_facts.h"
 #include "toolkit/key_hints.h"
 #include "toolkit/fields.h"
 #include "toolkit/interaction.h"
@@ -38,6 +43,7 @@ struct Game {
   double startSeconds = 0;   // the clock when the game started
   long answers = 0;          // answers given to the current problem
   double askedSeconds = 0;   // the clock when the answer field opened
+  std::optional<FactChooser> chooser;  // practice with tricky facts brought back
 };
 
 // The game starts now: the prize game's clock, or the practice game's first problem.
@@ -52,15 +58,17 @@ double secondsSince(Context& ctx, double since) { return std::fmod(ctx.con.secon
 // Whole seconds since the game started.
 long secondsPlayed(Context& ctx, const Game& game) { return static_cast<long>(secondsSince(ctx, game.startSeconds)); }
 
-// Adds the answer just given to ANSWERS.CSV.
-void recordAnswerGiven(Context& ctx, Game& game, Verdict verdict) {
+// Adds the answer just given to ANSWERS.CSV; returns what it added.
+AnswerRecord recordAnswerGiven(Context& ctx, Game& game, Verdict verdict) {
   std::string typed = game.answer;
   typed.erase(typed.find_last_not_of(' ') + 1);
   typed.erase(0, typed.find_first_not_of(' '));
   const Operands& op = game.operands;
-  recordAnswer(ctx, {game.record.started, static_cast<long>(game.problemNumber), game.record.operation, op.first,
-                     op.second, op.answer, cp437ToUtf8(typed), ++game.answers, verdict,
-                     std::lround(secondsSince(ctx, game.askedSeconds) * 1000)});
+  const AnswerRecord answer{game.record.started, static_cast<long>(game.problemNumber), game.record.operation, op.first,
+                            op.second, op.answer, cp437ToUtf8(typed), ++game.answers, verdict,
+                            std::lround(secondsSince(ctx, game.askedSeconds) * 1000)};
+  recordAnswer(ctx, answer);
+  return answer;
 }
 
 // The winner's name as typed (the first 15 characters of the board's top line), as UTF-8.
@@ -115,13 +123,17 @@ void setUp(Context& ctx, Game& game) {
   game.status.alarmSounded = false;
 }
 
+// A problem as shown: first number, sign, second number, then " = ".
+std::string problemText(const Game& game, const Operands& op) {
+  return numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
+}
+
 // Shows the problem and runs the four-character answer field; false after Esc.
 bool askAnswer(Context& ctx, Game& game) {
   Console& con = ctx.con;
   game.answer = std::string(4, ' ');
   useColour(ctx, ColourSlot::kBox4);
-  const Operands& op = game.operands;
-  std::string problem = numberText(op.first) + " " + game.params.sign + " " + numberText(op.second) + " = ";
+  const std::string problem = problemText(game, game.operands);
   con.writeText(10, 28, problem + std::string(9, ' '));
   game.askedSeconds = con.seconds();
   addField(ctx, 10, 29 + static_cast<int>(problem.size()), bindText("ANSWER", game.answer));
@@ -151,7 +163,47 @@ void reveal(Context& ctx, double expected) {
   con.keyWait();
 }
 
+// After a revealed answer: the field stays until the child has typed the right answer; false after Esc.
+bool typeRevealedAnswer(Context& ctx, Game& game) {
+  for (;;) {
+    if (!askAnswer(ctx, game)) return false;
+    const double given = textToNumber(game.answer);
+    if (given == game.operands.answer) {
+      message(ctx, 18, 33, ColourSlot::kBox2, 20, "THAT'S RIGHT");
+      return true;
+    }
+    message(ctx, 48, 63, ColourSlot::kError, 50, numberText(given) + " IS WRONG");
+  }
+}
+
+// How practice went: problems done, the share right at the first try and the facts to work
+// on next time; a key closes it.
+void showSummary(Context& ctx, const Game& game) {
+  Console& con = ctx.con;
+  const GameRecord& r = game.record;
+  const long share =
+      r.answered == 0 ? 0 : std::lround(100.0 * static_cast<double>(r.firstTry) / static_cast<double>(r.answered));
+  const std::vector<Operands> facts = game.chooser->factsToWorkOn();
+  drawExitHint(ctx);
+  openWindow(ctx, 9, 18, 19, 61, ColourSlot::kBox3, FrameStyle::kSingle);
+  con.writeText(10, 21, "PRACTICE IS OVER");
+  con.writeText(11, 21, "PROBLEMS DONE: " + std::to_string(r.answered));
+  con.writeText(12, 21, "RIGHT AT THE FIRST TRY: " + std::to_string(share) + "%");
+  con.writeText(14, 21, facts.empty() ? "NO FACTS TO WORK ON. WELL DONE!" : "FACTS TO WORK ON NEXT TIME:");
+  for (std::size_t i = 0; i < facts.size(); ++i)  // "7 x 8 = 56"
+    con.writeText(15 + static_cast<int>(i), 23, problemText(game, facts[i]) + numberText(facts[i].answer));
+  con.writeText(18, 21, "Press any key to continue");
+  con.keyWait();
+}
+
 enum class Turn { kNextProblem, kSameProblem, kGameOver };
+
+// Esc in the answer field: the game ends without a result.
+Turn leaveGame(Context& ctx, Game& game) {
+  game.record.result = GameResult::kEsc;
+  game.record.seconds = secondsPlayed(ctx, game);
+  return Turn::kGameOver;
+}
 
 // One attempt at the current problem: refresh, answer, judgement.
 Turn attempt(Context& ctx, Game& game) {
@@ -166,15 +218,13 @@ Turn attempt(Context& ctx, Game& game) {
       return Turn::kGameOver;
     }
   }
-  if (!askAnswer(ctx, game)) {
-    record.result = GameResult::kEsc;
-    record.seconds = secondsPlayed(ctx, game);
-    return Turn::kGameOver;
-  }
+  if (!askAnswer(ctx, game)) return leaveGame(ctx, game);
   double given = textToNumber(game.answer);
   const bool right = given == game.operands.answer;
   const bool revealing = !right && game.attempt == kAttemptsBeforeReveal && !game.params.prizeGame;
-  recordAnswerGiven(ctx, game, right ? Verdict::kRight : revealing ? Verdict::kRevealed : Verdict::kWrong);
+  const AnswerRecord answer =
+      recordAnswerGiven(ctx, game, right ? Verdict::kRight : revealing ? Verdict::kRevealed : Verdict::kWrong);
+  if (game.chooser && answer.attempt == 1) game.chooser->showed(showingOf(answer, kFluentSeconds));
   if (right) {
     message(ctx, 18, 33, ColourSlot::kBox2, 20, "THAT'S RIGHT");
     ++record.answered;
@@ -191,6 +241,7 @@ Turn attempt(Context& ctx, Game& game) {
   reveal(ctx, game.operands.answer);
   ++record.answered;
   ++record.revealed;
+  if (game.chooser && !typeRevealedAnswer(ctx, game)) return leaveGame(ctx, game);
   return Turn::kNextProblem;
 }
 
@@ -200,7 +251,8 @@ void play(Context& ctx, Game& game) {
     ++game.problemNumber;
     game.attempt = 1;
     game.answers = 0;
-    game.operands = drawOperands(ctx.con, game.params);
+    game.operands = game.chooser ? game.chooser->next(static_cast<long>(game.problemNumber), ctx.con.seconds())
+                                 : drawOperands(ctx.con, game.params);
     Turn turn;
     do {
       turn = attempt(ctx, game);
@@ -230,9 +282,15 @@ void playDrillGame(Context& ctx, const ActivityParameters& params, std::source_l
   game.record = recordOf(params);
   if (params.prizeGame) preamble(ctx, game);
   setUp(ctx, game);
-  if (!game.params.prizeGame) startGameClock(ctx, game);
+  if (!game.params.prizeGame) {
+    startGameClock(ctx, game);
+    if (trickyFactsOn(ctx.files))
+      game.chooser =
+          FactChooser::forActivity(params, recordedShowings(ctx, game.record.operation, kFluentSeconds));
+  }
   play(ctx, game);
   recordGame(ctx, game.record);
+  if (game.chooser && game.record.result == GameResult::kEsc) showSummary(ctx, game);
 }
 
 }  // namespace qz

@@ -54,6 +54,21 @@ double firstNumberRandom(Console& con, double span) { return clockRandom(span, c
 
 double secondNumberRandom(Console& con, double span) { return clockRandom(span, con.seconds(), kScaleB); }
 
+Operands problemOf(Operation operation, double a, double b) {
+  switch (operation) {
+    case Operation::kSubtraction:
+      if (a < b) std::swap(a, b);
+      return {a, b, a - b};
+    case Operation::kMultiplication:
+      return {a, b, a * b};
+    case Operation::kDivision:
+      return {a * b, b, a};
+    case Operation::kAddition:
+      break;
+  }
+  return {a, b, a + b};
+}
+
 Operands drawOperands(Console& con, const ActivityParameters& p) {
   const double aSpan = p.aTo + 1 - p.aFrom;
   const double bSpan = p.bTo + 1 - p.bFrom;
@@ -71,18 +86,7 @@ Operands drawOperands(Console& con, const ActivityParameters& p) {
     }
     con.clock().sleep(kClockStep);  // the same pair comes back until the clock moves on
   }
-  switch (p.operation) {
-    case Operation::kSubtraction:
-      if (a < b) std::swap(a, b);
-      return {a, b, a - b};
-    case Operation::kMultiplication:
-      return {a, b, a * b};
-    case Operation::kDivision:
-      return {a * b, b, a};
-    case Operation::kAddition:
-      break;
-  }
-  return {a, b, a + b};
+  return problemOf(p.operation, a, b);
 }
 
 }  // namespace qz

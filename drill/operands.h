@@ -25,6 +25,10 @@ struct Operands {
   friend bool operator==(const Operands&, const Operands&) = default;
 };
 
+// The problem of the operation on two drawn numbers: subtraction puts the larger first,
+// division shows the product of the two divided by the second.
+Operands problemOf(Operation operation, double a, double b);
+
 // Draws one problem. A division divisor of 0 is drawn again once the clock has moved on;
 // a B-RANGE that can give no divisor but 0, or that still gives 0 after a second of
 // redraws, is taken as the divisor 1.

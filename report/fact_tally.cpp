@@ -14,17 +14,6 @@ long asOf(const std::map<long, long>& byWeek, long week) {
   return it == byWeek.begin() ? 0 : std::prev(it)->second;
 }
 
-FactState FactFigures::state() const {
-  if (recentCount == 0) return FactState::kNotSeen;
-  const int fast = static_cast<int>(std::count(recent.begin(), recent.begin() + recentCount, Showing::kFast));
-  if (fast >= std::min(2, recentCount)) return FactState::kFluent;
-  return recentMisses() > 0 ? FactState::kMissed : FactState::kSlow;
-}
-
-int FactFigures::recentMisses() const {
-  return static_cast<int>(std::count(recent.begin(), recent.begin() + recentCount, Showing::kMissed));
-}
-
 double FactFigures::medianSeconds() const {
   long count = 0;
   for (std::uint32_t n : tenths) count += n;
@@ -46,18 +35,12 @@ long weekKey(const LocalTime& t) {
 }
 
 void FactTally::add(const AnswerRecord& answer) {
-  const bool division = answer.operation == 4;
-  FactFigures& fact = facts_[{answer.operation, division ? answer.answer : answer.first, answer.second}];
+  FactFigures& fact = facts_[factOf(answer)];
   if (answer.verdict != Verdict::kRight) ++fact.wrong;
   if (answer.attempt != 1) return;  // a showing is decided by its first answer
   const bool wasFluent = fact.state() == FactState::kFluent;
-  const Showing showing = answer.verdict != Verdict::kRight                        ? Showing::kMissed
-                          : answer.milliseconds <= std::lround(fluentSeconds_ * 1000) ? Showing::kFast
-                                                                                   : Showing::kSlow;
   ++fact.shown;
-  std::copy_backward(fact.recent.begin(), fact.recent.end() - 1, fact.recent.end());
-  fact.recent[0] = showing;
-  fact.recentCount = std::min(fact.recentCount + 1, 3);
+  fact.add(showingOf(answer, fluentSeconds_));
   const auto tenth = static_cast<std::size_t>(std::min<long>(answer.milliseconds / 100, kSlowestTenth));
   if (fact.tenths.size() <= tenth) fact.tenths.resize(tenth + 1);
   ++fact.tenths[tenth];

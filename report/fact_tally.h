@@ -4,41 +4,21 @@
 // never with the answers read.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "state/answer_record.h"
+#include "state/fact_judgement.h"
 
 namespace qz {
 
-// A fact: the operation and its two numbers; in division the quotient and the divisor, so
-// that a fact of division sits where its multiplication does.
-struct FactKey {
-  int operation = 1;
-  double row = 0;     // the first number (in division the quotient)
-  double column = 0;  // the second number
-  friend auto operator<=>(const FactKey&, const FactKey&) = default;
-};
-
-enum class FactState { kNotSeen, kFluent, kSlow, kMissed };
-// How one showing of a fact went, by its first answer.
-enum class Showing { kFast, kSlow, kMissed };
-
-struct FactFigures {
+struct FactFigures : RecentShowings {
   long shown = 0;                     // showings: problems of this fact
   long wrong = 0;                     // wrong answers given to it
-  std::array<Showing, 3> recent{};    // the last three showings, the latest first
-  int recentCount = 0;                // how many of `recent` there are (up to 3)
   std::vector<std::uint32_t> tenths;  // first answers by their time in tenths of a second
                                       // (kSlowestTenth for that and slower), grown as needed
-  // Fluent: right at the first try within the threshold in 2 of the last 3 showings (in the
-  // one showing, when there was only one); else missed when one of them was missed; else slow.
-  FactState state() const;
-  int recentMisses() const;
   double medianSeconds() const;
 };
 
@@ -52,7 +32,7 @@ long weekKey(const LocalTime& t);
 
 class FactTally {
  public:
-  explicit FactTally(double fluentSeconds = 3) : fluentSeconds_(fluentSeconds) {}
+  explicit FactTally(double fluentSeconds = kFluentSeconds) : fluentSeconds_(fluentSeconds) {}
   // Takes one answer, in the order they were given.
   void add(const AnswerRecord& answer);
   double fluentSeconds() const { return fluentSeconds_; }

@@ -10,12 +10,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "console/colour.h"
 #include "console/keys.h"
 #include "console/number_text.h"
 #include "drill/game.h"
+#include "drill/operands.h"
 #include "state/answer_record.h"
 #include "state/game_history.h"
 #include "state/settings_file.h"
@@ -567,6 +570,170 @@ TEST_F(Drill, GameEndsAsEverWhenTheRecordCannotBeWritten) {
   playDrillGame(rig.ctx, params);
   EXPECT_TRUE(rig.terminal.finished());
   EXPECT_TRUE(fs::is_directory(dir.path() / "HISTORY.CSV"));  // and no alert asked for a key
+}
+
+// The switch file of tricky facts in the game's directory, or none.
+void switchFile(const fs::path& dir, const char* bytes) {
+  fs::remove(dir / "TRICKY.TXT");
+  if (bytes) std::ofstream(dir / "TRICKY.TXT", std::ios::binary) << bytes;
+}
+
+// The two numbers of the problem on the screen.
+std::pair<double, double> shownNumbers(const std::string& problem) {
+  std::istringstream in(problem);
+  double a = 0, b = 0;
+  std::string sign;
+  in >> a >> sign >> b;
+  return {a, b};
+}
+
+// With the switch off, missing, or holding anything but "on", practice draws the problems
+// the clock gives, one by one, as the blind draw does; nothing is shown at its end.
+TEST_F(Drill, SwitchedOffPracticeDrawsTheProblemsOfTheClockAsEver) {
+  struct Case {
+    int choice;
+    const char* sign;
+    int aFrom, aTo, bFrom, bTo;
+    const char* file;
+  };
+  for (const Case& c : {Case{1, "+", 0, 12, 0, 12, nullptr}, Case{2, "-", 1, 5, 3, 9, "off\n"},
+                        Case{3, "x", 2, 9, 2, 9, "OFF"}, Case{4, "\xF6", 0, 12, 0, 3, nullptr},
+                        Case{4, "\xF6", 1, 99, 1, 99, "maybe on"}, Case{2, "-", 0, 99, 0, 9, ""}}) {
+    SCOPED_TRACE(std::string(c.sign) + " " + std::to_string(c.aFrom) + "-" + std::to_string(c.aTo));
+    switchFile(dir.path(), c.file);
+    activity(2, c.choice, c.sign, c.aFrom, c.aTo, c.bFrom, c.bTo);
+    std::vector<std::pair<double, double>> drawn, shown;
+    const auto drawAt = [&](double seconds) {
+      rig.clock.now = seconds;
+      const Operands o = drawOperands(rig.con, params);
+      rig.clock.now = seconds;  // a redrawn zero divisor moved it on
+      drawn.emplace_back(o.first, o.second);
+    };
+    drawAt(37000.25);
+    for (int n = 1; n <= 15; ++n)
+      rig.terminal.then([&, n] {
+        shown.push_back(shownNumbers(problem()));
+        if (n == 15) return static_cast<int>(keys::kEsc);
+        drawAt(37000.25 + 7.31 * n);
+        return typeRight();
+      });
+    playDrillGame(rig.ctx, params);
+    ASSERT_TRUE(rig.terminal.finished());
+    EXPECT_EQ(shown, drawn);
+    EXPECT_NE(rowText(rig.con, 10, 21, 36), "PRACTICE IS OVER");
+  }
+}
+
+// Switched on: after the reveal the field stays until the right answer is typed; Esc then
+// shows how practice went, and a key closes the window.
+TEST_F(Drill, SwitchedOnARevealedAnswerMustBeTypedAndEscShowsTheSummary) {
+  switchFile(dir.path(), "on\n");
+  activity(2, 3, "x", 2, 9, 2, 9);
+  std::string missed;
+  double expected = 0;
+  rig.terminal.then([&] { return typeRight(); });
+  rig.terminal.then([&] {
+    missed = problem();
+    expected = solution();
+    return typeWrong();
+  });
+  rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.then([&] {
+    EXPECT_EQ(rowText(rig.con, 17, 28, 46), "CORRECT ANSWER IS: ");
+    return ' ';
+  });
+  rig.terminal.then([&] {  // the same problem waits for its answer
+    EXPECT_EQ(problem(), missed);
+    EXPECT_EQ(rowText(rig.con, 17, 28, 46), std::string(19, ' '));
+    return type("1");
+  });
+  rig.terminal.then([&] {
+    EXPECT_EQ(problem(), missed);
+    EXPECT_EQ(rowText(rig.con, 13, 50, 59), "1 IS WRONG");
+    return type(numberText(expected));
+  });
+  rig.terminal.then([&] {
+    EXPECT_NE(problem(), missed);
+    EXPECT_EQ(rowText(rig.con, 13, 20, 31), "THAT'S RIGHT");
+    return static_cast<int>(keys::kEsc);
+  });
+  rig.terminal.then([&] {
+    EXPECT_EQ(rowText(rig.con, 10, 21, 36), "PRACTICE IS OVER");
+    EXPECT_EQ(rowText(rig.con, 11, 21, 36), "PROBLEMS DONE: 2");
+    EXPECT_EQ(rowText(rig.con, 12, 21, 47), "RIGHT AT THE FIRST TRY: 50%");
+    EXPECT_EQ(rowText(rig.con, 14, 21, 47), "FACTS TO WORK ON NEXT TIME:");
+    const std::string fact = missed + " " + numberText(expected);
+    EXPECT_EQ(rowText(rig.con, 15, 23, 22 + static_cast<int>(fact.size())), fact);
+    EXPECT_EQ(rowText(rig.con, 16, 23, 40), std::string(18, ' '));
+    EXPECT_EQ(rowText(rig.con, 18, 21, 45), "Press any key to continue");
+    EXPECT_EQ(attr(10, 21), colourPairAttribute("W+/RB"));
+    EXPECT_EQ(rowText(rig.con, 24, 67, 77), "<Esc> -EXIT");
+    return 'x';
+  });
+  playDrillGame(rig.ctx, params);
+  ASSERT_TRUE(rig.terminal.finished());
+  const GameHistory history = decodeHistory(fileBytes(dir.path() / "HISTORY.CSV"));
+  ASSERT_EQ(history.games.size(), 1u);
+  EXPECT_EQ(std::make_tuple(history.games[0].answered, history.games[0].firstTry, history.games[0].revealed),
+            std::make_tuple(2L, 1L, 1L));
+  AnswerReader reader;
+  long answers = 0;
+  reader.feed(fileBytes(dir.path() / "ANSWERS.CSV"), [&](const AnswerRecord&) { ++answers; });
+  EXPECT_EQ(answers, 4);  // the answer typed after the reveal is copying, not answering
+}
+
+// Switched on: Esc while the revealed answer waits ends practice, with its summary.
+TEST_F(Drill, SwitchedOnEscWhileTheRevealedAnswerWaitsEndsPractice) {
+  switchFile(dir.path(), "on");
+  for (int i = 0; i < 3; ++i) rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.key(' ');
+  rig.terminal.key(keys::kEsc);
+  rig.terminal.then([&] {
+    EXPECT_EQ(rowText(rig.con, 11, 21, 36), "PROBLEMS DONE: 1");
+    EXPECT_EQ(rowText(rig.con, 12, 21, 46), "RIGHT AT THE FIRST TRY: 0%");
+    return static_cast<int>(keys::kEsc);
+  });
+  playDrillGame(rig.ctx, params);
+  EXPECT_TRUE(rig.terminal.finished());
+}
+
+// Switched on: a fact missed at problem 3 is asked again by problem 6 and again by 13; a
+// game with no miss says so in its summary.
+TEST_F(Drill, SwitchedOnAMissedFactComesBackByTheSixthAndTheThirteenthProblem) {
+  switchFile(dir.path(), "on");
+  activity(2, 3, "x", 0, 12, 0, 12);
+  rig.clock.setTime(15, 0, 0);
+  std::vector<std::string> asked{""};
+  const auto answer = [&](bool right) {
+    asked.push_back(problem());
+    rig.clock.advance(2);
+    return right ? typeRight() : typeWrong();
+  };
+  rig.terminal.then([&] { return answer(true); });
+  rig.terminal.then([&] { return answer(true); });
+  rig.terminal.then([&] { return answer(false); });
+  rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.then([&] { return typeWrong(); });
+  rig.terminal.key(' ');
+  rig.terminal.then([&] { return typeRight(); });  // typing the revealed answer
+  for (int n = 4; n <= 14; ++n) rig.terminal.then([&] { return answer(true); });
+  rig.terminal.key(keys::kEsc);
+  rig.terminal.then([&] {
+    EXPECT_EQ(rowText(rig.con, 11, 21, 37), "PROBLEMS DONE: 14");
+    EXPECT_EQ(rowText(rig.con, 15, 23, 22 + static_cast<int>(asked[3].size())), asked[3]);
+    return ' ';
+  });
+  playDrillGame(rig.ctx, params);
+  ASSERT_TRUE(rig.terminal.finished());
+  ASSERT_EQ(asked.size(), 15u);
+  std::vector<int> again;
+  for (int n = 4; n <= 14; ++n)
+    if (asked[static_cast<std::size_t>(n)] == asked[3]) again.push_back(n);
+  ASSERT_EQ(again.size(), 2u) << asked[3];
+  EXPECT_LE(again[0], 6);
+  EXPECT_GT(again[1], 6);
+  EXPECT_LE(again[1], 13);
 }
 
 }  // namespace

@@ -159,6 +159,83 @@ TEST(EndToEndDrill, UnlimitedGameRevealsTheAnswerAfterTheThirdWrongOne) {
   ASSERT_TRUE(pty::leaveProgram(session));
 }
 
+// Runs `quizl --tricky-facts WORD` in the directory: one line on the output, status 0.
+void switchTrickyFacts(const fs::path& dir, const std::string& word) {
+  PtySession command(SessionOptions{.workDir = dir, .arguments = {"--tricky-facts", word}});
+  ASSERT_TRUE(command.waitExit());
+  EXPECT_EQ(command.exitStatus(), 0);
+  EXPECT_NE(command.output().find("tricky facts are " + word + " for practice in this directory"), std::string::npos)
+      << command.output();
+}
+
+// The problem shown at row 10 from column 28, up to its "=".
+std::string shownProblem(const PtySession& session) {
+  const std::string row = session.text(10, 28, 20);
+  return row.substr(0, row.find('=') + 1);
+}
+
+// Answers the problem on the screen right.
+testing::AssertionResult answerRight(PtySession& session) {
+  const testing::AssertionResult typed = pty::sendKeys(session, std::to_string(additionAnswer(session)));
+  return typed ? pty::sendKey(session, VTERM_KEY_ENTER) : typed;
+}
+
+// Switched on in the child's directory: a missed fact is asked again within the next three
+// problems, its revealed answer must be typed, and Esc shows the summary before the menu.
+// The switch file is all that changes in the directory: SYS.CFG keeps every byte.
+TEST(EndToEndDrill, TrickyFactsSwitchedOnBringAMissBackAndEscShowsHowPracticeWent) {
+  PreparedDir dir([](ProgramState& s) { setRanges(s, "EF", "ADD", 1, 9, 1, 9); });
+  const std::string settings = dir.settingsFile();
+  switchTrickyFacts(dir.path(), "on");
+  EXPECT_EQ(pty::readFileBytes(dir.path() / "TRICKY.TXT"), "on\n");
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
+  ASSERT_TRUE(pty::sendKeys(session, "b"));
+  ASSERT_TRUE(answerRight(session));
+  const std::string missed = shownProblem(session);
+  const int answer = additionAnswer(session);
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    ASSERT_TRUE(pty::sendKeys(session, std::to_string(answer + 1)));
+    ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ENTER));
+  }
+  EXPECT_EQ(session.text(17, 28, 19), "CORRECT ANSWER IS: ") << session.screenDump();
+  ASSERT_TRUE(pty::sendKeys(session, " "));
+  EXPECT_EQ(shownProblem(session), missed) << "the revealed answer waits to be typed\n" << session.screenDump();
+  ASSERT_TRUE(answerRight(session));
+  int back = 0;
+  for (int problem = 3; problem <= 5; ++problem) {
+    if (back == 0 && shownProblem(session) == missed) back = problem;
+    ASSERT_TRUE(answerRight(session));
+  }
+  EXPECT_NE(back, 0) << missed << " did not come back within three problems";
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
+  EXPECT_TRUE(pty::shows(session, 10, 21, "PRACTICE IS OVER"));
+  EXPECT_TRUE(pty::shows(session, 11, 21, "PROBLEMS DONE: 5"));
+  EXPECT_TRUE(pty::shows(session, 14, 21, "FACTS TO WORK ON NEXT TIME:"));
+  EXPECT_TRUE(pty::shows(session, 15, 23, missed + " " + std::to_string(answer)));
+  ASSERT_TRUE(pty::sendKeys(session, " "));
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_TRUE(pty::leaveProgram(session));
+  EXPECT_EQ(dir.settingsFile(), settings);
+}
+
+// Switched off again: Esc leaves practice straight for the main menu, as ever.
+TEST(EndToEndDrill, TrickyFactsSwitchedOffLeavePracticeAsEver) {
+  PreparedDir dir([](ProgramState& s) { setRanges(s, "EF", "ADD", 4, 4, 5, 5); });
+  switchTrickyFacts(dir.path(), "on");
+  switchTrickyFacts(dir.path(), "off");
+  PtySession session(SessionOptions{.workDir = dir.path()});
+  ASSERT_TRUE(pty::atMainScreen(session));
+  ASSERT_TRUE(pty::sendKeys(session, "a"));
+  ASSERT_TRUE(pty::sendKeys(session, "b"));
+  ASSERT_TRUE(answerRight(session));
+  EXPECT_EQ(shownProblem(session), "4 + 5 =");
+  ASSERT_TRUE(pty::sendKey(session, VTERM_KEY_ESCAPE));
+  EXPECT_EQ(session.text(2, 27, 23), "<<< QUIZZLEWHIMSIES >>>") << session.screenDump();
+  ASSERT_TRUE(pty::leaveProgram(session));
+}
+
 }  // namespace
 }  // namespace qz
 

@@ -229,6 +229,9 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
        "quizl: option '--html' is given more than once (see quizl --help)\n"},
       {{"--report", "--html", "Sys.Cfg"}, "quizl: the report is not written over Sys.Cfg (see quizl --help)\n"},
       {{"--report", "--html", "sub/HISTORY.csv"}, "quizl: the report is not written over HISTORY.csv (see quizl --help)\n"},
+      {{"--tricky-facts", "yes"}, "quizl: --tricky-facts takes on or off (see quizl --help)\n"},
+      {{"--tricky-facts"}, "quizl: option '--tricky-facts' needs an argument (see quizl --help)\n"},
+      {{"--report", "--tricky-facts", "on"}, "quizl: --tricky-facts does not go with --report (see quizl --help)\n"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args[0]);
@@ -238,6 +241,27 @@ TEST_F(ReportCommand, UsageErrorsGiveOneLineAndStatusTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::is_empty(dir));
   }
+}
+
+// The switch writes its one file, in any letter case it already has, and says so in one line;
+// a switch file that cannot be written is one line on the error output and status 1.
+TEST_F(ReportCommand, TrickyFactsSwitchWritesItsFileAndSaysSoInOneLine) {
+  Ran r = run({"--tricky-facts", "on"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "quizl: tricky facts are on for practice in this directory\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(contents(dir), (std::map<std::string, std::string>{{"TRICKY.TXT", "on\n"}}));
+  fs::rename(dir / "TRICKY.TXT", dir / "tricky.txt");
+  r = run({"--tricky-facts", "off"}, dir);
+  EXPECT_EQ(r.out, "quizl: tricky facts are off for practice in this directory\n");
+  EXPECT_EQ(contents(dir), (std::map<std::string, std::string>{{"tricky.txt", "off\n"}}));
+  fs::remove(dir / "tricky.txt");
+  fs::create_directory(dir / "TRICKY.TXT");
+  r = run({"--tricky-facts", "on"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("quizl: cannot write TRICKY.TXT: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
 }  // namespace

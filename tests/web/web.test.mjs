@@ -421,6 +421,42 @@ describe("progress report and the records", () => {
     assert.match(report, /Damaged record lines skipped: 0\.\nDamaged answer lines skipped: 0\./);
     assert.match(report, /Facts fluent: \d+% of \d+ facts/);
   });
+
+  test("the tricky-facts switch writes TRICKY.TXT; practice then brings a miss back and Esc shows how it went", async () => {
+    const driver = await freshPage();
+    await firstRun(driver);
+    const button = () => driver.page.$eval("#tricky", (b) => b.textContent + "," + b.getAttribute("aria-pressed"));
+    assert.equal(await button(), "Tricky off,false");
+    assert.equal(await storedBytes(driver, "TRICKY.TXT"), null);
+    await driver.page.click("#tricky");
+    assert.equal(await button(), "Tricky on,true");
+    assert.deepEqual(await storedBytes(driver, "TRICKY.TXT"), Buffer.from("on\n"));
+
+    await keys(driver, ["a", "b"]);
+    await keys(driver, [...String(await additionAnswer(driver)), "Enter"]);
+    const missed = await driver.text(10, 28, 20);
+    const answer = await additionAnswer(driver);
+    for (let wrong = 0; wrong < 3; ++wrong) await keys(driver, [...String(answer + 1), "Enter"]);
+    assert.equal(await driver.text(17, 28, 19), "CORRECT ANSWER IS: ", await driver.screenDump());
+    await keys(driver, [" "]);
+    assert.equal(await driver.text(10, 28, 20), missed, "the revealed answer waits to be typed");
+    await keys(driver, [...String(answer), "Enter"]);
+    const next = [];
+    for (let n = 0; n < 3; ++n) {
+      next.push(await driver.text(10, 28, 20));
+      await keys(driver, [...String(await additionAnswer(driver)), "Enter"]);
+    }
+    assert.ok(next.includes(missed), missed + " not in " + next.join(" | "));
+    await keys(driver, ["Escape"]);
+    assert.equal(await driver.text(10, 21, 16), "PRACTICE IS OVER", await driver.screenDump());
+    assert.equal(await driver.text(11, 21, 16), "PROBLEMS DONE: 5");
+    await keys(driver, [" "]);
+    assert.equal(await driver.text(2, 27, 23), TITLE, await driver.screenDump());
+
+    await driver.page.click("#tricky");
+    assert.equal(await button(), "Tricky off,false");
+    assert.deepEqual(await storedBytes(driver, "TRICKY.TXT"), Buffer.from("off\n"));
+  });
 });
 
 describe("offline", () => {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page around the screen: the bar's buttons (sound, settings file, touch keys), the panel
+// The page around the screen: the bar's buttons (sound, tricky facts, settings file, touch keys), the panel
 // shown when the program has ended, and the print area the print dialog prints.
 import { decode } from "./code-page.js";
 import { buildTouchKeys, keyQueue } from "./keyboard.js";
 import { fitScreen } from "./screen.js";
 import { isMuted, setMuted } from "./sound.js";
-import { downloadSettings, uploadSettings } from "./storage.js";
+import { downloadSettings, setTrickyFacts, trickyFactsOn, uploadSettings } from "./storage.js";
 import { KEY } from "./key-codes.js";
 
 const $ = (id) => document.getElementById(id);
@@ -42,12 +42,26 @@ function showMute() {
   button.setAttribute("aria-pressed", String(isMuted()));
 }
 
+// The tricky-facts switch as stored; it can be pressed once the stored files are back.
+export function showTrickyFacts() {
+  const button = $("tricky");
+  const on = trickyFactsOn();
+  button.textContent = on ? "Tricky on" : "Tricky off";
+  button.setAttribute("aria-pressed", String(on));
+  button.disabled = false;
+}
+
 export function wireControls() {
   showMute();
   $("mute").addEventListener("click", () => {
     setMuted(!isMuted());
     showMute();
     $("mute").blur();
+  });
+  $("tricky").addEventListener("click", () => {
+    setTrickyFacts(!trickyFactsOn());  // the next practice game follows it
+    showTrickyFacts();
+    $("tricky").blur();
   });
   $("download").addEventListener("click", () => { downloadSettings(); $("download").blur(); });
   $("restart").addEventListener("click", () => restartProgram && restartProgram());

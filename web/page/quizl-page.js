@@ -5,7 +5,7 @@
 // the program. With ?test in the address it first loads the browser tests' hook (test-hook.js,
 // which only the tests' server has).
 import { setGlyphTable } from "./code-page.js";
-import { print, programEnded, restartsOnEnter, wireControls } from "./controls.js";
+import { print, programEnded, restartsOnEnter, showTrickyFacts, wireControls } from "./controls.js";
 import { keyQueue, listenToKeyboard } from "./keyboard.js";
 import { addProgressControls } from "./progress.js";
 import { Painter } from "./screen.js";
@@ -30,6 +30,7 @@ function prepare() {
   Promise.all([glyphs, manual, restoreFiles()]).then(([font, manualBytes]) => {
     painter = new Painter(document.getElementById("screen"), font);
     FS.writeFile(DIR + "/manual.doc", manualBytes);
+    showTrickyFacts();
     removeRunDependency("quizl-page");
   }, (error) => say("The page could not load its files: " + error.message));
 }

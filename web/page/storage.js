@@ -5,6 +5,7 @@ import { SETTINGS_FILE_NAME as SETTINGS } from "./settings-file.js";
 import { say } from "./status.js";
 
 export const DIR = "/quizl";  // the program's working directory
+const TRICKY = "TRICKY.TXT";  // the parent's switch: the one word "on" or "off"
 
 // The stored name of a file of the working directory in any letter case, or null.
 export function storedName(wanted) {
@@ -46,6 +47,20 @@ export function downloadStored(wanted, type, missing) {
 
 export function downloadSettings() {
   downloadStored(SETTINGS, "application/octet-stream", "No " + SETTINGS + " yet: it is written at the end of the first run");
+}
+
+// Whether practice brings tricky facts back: the switch file's first word is "on".
+export function trickyFactsOn() {
+  const name = storedName(TRICKY);
+  if (!name) return false;
+  const word = FS.readFile(DIR + "/" + name, { encoding: "utf8" }).trim().split(/\s+/)[0];
+  return word.toLowerCase() === "on";
+}
+
+// Records the switch as the command line does, in the file's stored name, and keeps it.
+export function setTrickyFacts(on) {
+  FS.writeFile(DIR + "/" + (storedName(TRICKY) || TRICKY), on ? "on\n" : "off\n");
+  storeFiles(() => {});
 }
 
 // A loaded file replaces the stored one; the program starts again to read it.
