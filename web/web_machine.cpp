@@ -42,8 +42,10 @@ EM_JS(void, qz_print, (const char* bytes, int length), {
   QZ.print(HEAPU8.slice(bytes, bytes + length));
 });
 
-EM_JS(int, qz_store_files, (), {
-  return Asyncify.handleSleep(function(wakeUp) { QZ.storeFiles(wakeUp); });
+// Keeps the file in the browser's storage, and only that file.
+EM_JS(int, qz_store_file, (const char* path), {
+  var name = UTF8ToString(path);
+  return Asyncify.handleSleep(function(wakeUp) { QZ.storeFile(name, wakeUp); });
 });
 
 // The lock of a settings file shared by the site's tabs (Web Locks), held from a save's read
@@ -127,7 +129,7 @@ PrintResult PagePrinter::print(std::string_view, std::string_view bytes) {
 
 int StoredFiles::replace(const std::string& path, std::string_view bytes) {
   if (int error = PosixFiles::replace(path, bytes)) return error;
-  return qz_store_files() == 0 ? 0 : EIO;
+  return qz_store_file(path.c_str()) == 0 ? 0 : EIO;
 }
 
 int StoredFiles::whileLocked(const std::string& path, const std::function<int()>& work) {
@@ -140,7 +142,7 @@ int StoredFiles::whileLocked(const std::string& path, const std::function<int()>
 
 int StoredFiles::append(const std::string& path, std::string_view header, std::string_view line) {
   if (int error = PosixFiles::append(path, header, line)) return error;
-  return qz_store_files() == 0 ? 0 : EIO;
+  return qz_store_file(path.c_str()) == 0 ? 0 : EIO;
 }
 
 void shareGlyphTable() {

@@ -50,7 +50,7 @@ window.QZ = {
   keyWaiting: () => keyQueue.waiting(),
   tone,
   print,
-  storeFiles,
+  storeFile: (path, wakeUp) => storeFiles([path], wakeUp),
   setGlyphTable,
   programEnded,
 };

@@ -23,10 +23,31 @@ export function restoreFiles() {
   }));
 }
 
-export function storeFiles(done) {
-  FS.syncfs(false, (error) => {
-    if (error) say("Could not keep the settings in this browser");
-    done(error ? 1 : 0);
+// Keeps files of the working directory in the browser's storage: `paths` as they are now,
+// `gone` removed, and nothing else: a sync of the whole directory would put this tab's older
+// copy of a file (the settings and their board) over what another tab of the site has stored
+// since. `done` gets 0, or 1 after a word on the status line.
+export function storeFiles(paths, done, gone = []) {
+  let finished = false;
+  const finish = (status) => {
+    if (finished) return;
+    finished = true;
+    if (status) say("Could not keep the settings in this browser");
+    done(status);
+  };
+  const absolute = (path) => (path.startsWith("/") ? path : FS.cwd() + "/" + path.replace(/^\.\//, ""));
+  IDBFS.getDB(DIR, (error, db) => {
+    if (error) return finish(1);
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    transaction.oncomplete = () => finish(0);
+    transaction.onerror = transaction.onabort = () => finish(1);
+    for (const path of gone) store.delete(absolute(path));
+    for (const path of paths)
+      IDBFS.loadLocalEntry(absolute(path), (loadError, entry) => {
+        if (loadError) transaction.abort();
+        else store.put(entry, absolute(path));
+      });
   });
 }
 
@@ -59,15 +80,17 @@ export function trickyFactsOn() {
 
 // Records the switch as the command line does, in the file's stored name, and keeps it.
 export function setTrickyFacts(on) {
-  FS.writeFile(DIR + "/" + (storedName(TRICKY) || TRICKY), on ? "on\n" : "off\n");
-  storeFiles(() => {});
+  const path = DIR + "/" + (storedName(TRICKY) || TRICKY);
+  FS.writeFile(path, on ? "on\n" : "off\n");
+  storeFiles([path], () => {});
 }
 
 // A loaded file replaces the stored one; the program starts again to read it.
 export async function uploadSettings(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const old = storedName(SETTINGS);
-  if (old && old !== SETTINGS) FS.unlink(DIR + "/" + old);
+  const gone = old && old !== SETTINGS ? [DIR + "/" + old] : [];
+  for (const path of gone) FS.unlink(path);
   FS.writeFile(DIR + "/" + SETTINGS, bytes);
-  storeFiles(() => location.reload());
+  storeFiles([DIR + "/" + SETTINGS], () => location.reload(), gone);
 }
