@@ -11,9 +11,6 @@
 namespace qz {
 namespace {
 
-// Longer than any line a game leaves: short numbers and words, and a name of 15 characters.
-constexpr std::size_t kLongestLine = 1024;
-
 constexpr std::array<std::string_view, 4> kOperations = {"addition", "subtraction", "multiplication", "division"};
 constexpr std::array<std::string_view, 2> kModes = {"practice", "prize"};
 constexpr std::array<std::string_view, 3> kResults = {"won", "lost", "esc"};

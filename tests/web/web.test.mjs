@@ -16,7 +16,7 @@ const terminalEdition = process.env.QZ_TERMINAL_EDITION || join(sourceDir, "buil
 const shotsDir = process.env.QZ_WEB_SHOTS || join(sourceDir, "build-web", "screenshots");
 
 // The settings file's name, made at build time from state/settings_file.h for the page.
-const { SETTINGS_FILE_NAME } = await import(pathToFileURL(join(siteDir, "settings-file.js")).href);
+const { SETTINGS_FILE_NAME } = await import(pathToFileURL(join(siteDir, "file-names.js")).href);
 
 const TITLE = "<<< QUIZZLEWHIMSIES >>>";
 // PC attributes: foreground in bits 0-3, background in bits 4-6.

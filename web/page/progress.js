@@ -2,10 +2,11 @@
 // The page's Progress and Download buttons: the progress report of the records kept in this
 // browser (made by the program itself, qz_progress_html), shown over the page, and the two
 // records saved as files, which the terminal edition's report reads too.
+import { ANSWERS_FILE_NAME, HISTORY_FILE_NAME } from "./file-names.js";
 import { say } from "./status.js";
 import { downloadStored } from "./storage.js";
 
-const RECORDS = ["HISTORY.CSV", "ANSWERS.CSV"];
+const RECORDS = [HISTORY_FILE_NAME, ANSWERS_FILE_NAME];
 
 function downloadRecord(wanted) {
   downloadStored(wanted, "text/csv", "No " + wanted + " yet: it is written once a practice or prize game has been played");

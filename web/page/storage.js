@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Storage: the program's working directory kept in the browser's IndexedDB, and the settings
 // file downloaded from it or loaded into it.
-import { SETTINGS_FILE_NAME as SETTINGS } from "./settings-file.js";
+import { SETTINGS_FILE_NAME as SETTINGS, TRICKY_FACTS_FILE_NAME as TRICKY } from "./file-names.js";
 import { say } from "./status.js";
 
 export const DIR = "/quizl";  // the program's working directory
-const TRICKY = "TRICKY.TXT";  // the parent's switch: the one word "on" or "off"
 
 // The stored name of a file of the working directory in any letter case, or null.
 export function storedName(wanted) {

@@ -3,7 +3,7 @@
 // to the network first and falls back to the copy kept from the last time it was fetched.
 const CACHE = "quizl-files";
 const FILES = ["./", "index.html", "style.css", "quizl-page.js", "code-page.js", "controls.js", "key-codes.js",
-               "keyboard.js", "progress.js", "screen.js", "settings-file.js", "sound.js", "status.js", "storage.js",
+               "keyboard.js", "progress.js", "screen.js", "file-names.js", "sound.js", "status.js", "storage.js",
                "quizl.js", "quizl.wasm", "cp437.font", "manual.doc", "manifest.webmanifest", "icon.svg"];
 
 self.addEventListener("install", (event) => {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the page's key table, an ES module, from the program's own key codes in console/keys.h,
 so that the page and its tests read the same numbers as the core: kEnter becomes KEY.Enter.
-Usage: make_key_codes.py KEYS_H OUT"""
+Usage: make_key_codes.py OUT KEYS_H"""
 import re
 import sys
 
@@ -29,7 +29,7 @@ def key_codes(path):
 
 
 def main():
-    keys_h, out = sys.argv[1:3]
+    out, keys_h = sys.argv[1:3]
     entries = "".join(f"  {name}: {code},\n" for name, code in key_codes(keys_h))
     write_page_module(out, "console/keys.h", "make_key_codes.py", "the program's code for each key.",
                       f"export const KEY = Object.freeze({{\n{entries}}});\n")
