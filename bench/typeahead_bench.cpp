@@ -56,7 +56,8 @@ double answerBurst(const qz::test::TempDir& dir, bool animation, const std::stri
 int main(int argc, char** argv) {
   const int keys = argc > 1 ? std::atoi(argv[1]) : 200;
   qz::test::TempDir dir("quizl-bench-typeahead");
-  std::ofstream(dir.path() / "SYS.CFG", std::ios::binary) << qz::encodeSettings(qz::test::installedSettings(), "SV*");
+  std::ofstream(dir.path() / qz::kSettingsFileName, std::ios::binary)
+      << qz::encodeSettings(qz::test::installedSettings(), qz::kSavedSettingsPattern);
   std::printf("bursts of %d keys in one write at the main menu, answered after:\n", keys);
   const std::pair<const char*, std::string> bursts[] = {{"F1 Esc (help page)", std::string(kF1) + kEsc},
                                                         {"U Esc (utilities menu)", std::string("u") + kEsc}};

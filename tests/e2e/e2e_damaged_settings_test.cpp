@@ -55,7 +55,7 @@ std::string answersOnly() {
 
 TEST(EndToEndDamagedSettings, AFileCutShortGivesTheDefaultsOfEveryPrizeGame) {
   test::TempDir dir("qz-e2e-cut-settings");
-  std::ofstream(dir.path() / "SYS.CFG", std::ios::binary) << answersOnly().substr(0, 50);
+  std::ofstream(dir.path() / kSettingsFileName, std::ios::binary) << answersOnly().substr(0, 50);
   PtySession session(SessionOptions{.workDir = dir.path()});
   ASSERT_TRUE(pty::atMainScreen(session));
   expectDefaultPrizeGames(session);
@@ -64,13 +64,13 @@ TEST(EndToEndDamagedSettings, AFileCutShortGivesTheDefaultsOfEveryPrizeGame) {
 
 TEST(EndToEndDamagedSettings, ASparseFileOfAGigabyteIsTakenAsDamaged) {
   test::TempDir dir("qz-e2e-huge-settings");
-  std::ofstream(dir.path() / "SYS.CFG", std::ios::binary) << answersOnly();
-  fs::resize_file(dir.path() / "SYS.CFG", std::uintmax_t{1} << 30);
+  std::ofstream(dir.path() / kSettingsFileName, std::ios::binary) << answersOnly();
+  fs::resize_file(dir.path() / kSettingsFileName, std::uintmax_t{1} << 30);
   PtySession session(SessionOptions{.workDir = dir.path()});
   ASSERT_TRUE(pty::atMainScreen(session));
   expectDefaultPrizeGames(session);
   ASSERT_TRUE(pty::leaveProgram(session));
-  EXPECT_EQ(fs::file_size(dir.path() / "SYS.CFG"), std::uintmax_t{1} << 30);  // no save, no change
+  EXPECT_EQ(fs::file_size(dir.path() / kSettingsFileName), std::uintmax_t{1} << 30);  // no save, no change
 }
 
 }  // namespace

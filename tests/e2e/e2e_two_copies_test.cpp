@@ -11,7 +11,9 @@
 
 #include "pty/pty_session.h"
 #include "pty/steps.h"
+#include "state/answer_record.h"
 #include "state/catalogue.h"
+#include "state/game_history.h"
 #include "state/program_state.h"
 #include "state/settings_file.h"
 #include "support/installed_settings.h"
@@ -30,13 +32,13 @@ class SharedDir {
   SharedDir() {
     ProgramState state = test::installedSettings();
     state.setNumber("SV_ADDPROB", 1);
-    std::ofstream(path() / "SYS.CFG", std::ios::binary) << encodeSettings(state, "SV*");
+    std::ofstream(path() / kSettingsFileName, std::ios::binary) << encodeSettings(state, kSavedSettingsPattern);
   }
   const fs::path& path() const { return scratch_.path(); }
   // The names on the saved board, newest first.
   std::vector<std::string> boardNames() const {
     ProgramState saved;
-    applySettings(saved, decodeSettings(pty::readFileBytes(path() / "SYS.CFG")));
+    applySettings(saved, decodeSettings(pty::readFileBytes(path() / kSettingsFileName)));
     std::vector<std::string> names;
     for (const char* line : kWinnersBoard) names.push_back(trimmed(saved.text(line).substr(0, 15)));
     return names;
@@ -45,8 +47,8 @@ class SharedDir {
   std::set<std::string> strayFiles() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(path()))
-      if (const std::string name = entry.path().filename().string(); name != "SYS.CFG" && name != "HISTORY.CSV" &&
-                                                                    name != "ANSWERS.CSV")
+      if (const std::string name = entry.path().filename().string(); name != kSettingsFileName && name != kHistoryFileName &&
+                                                                    name != kAnswersFileName)
         names.insert(name);
     return names;
   }
