@@ -3,11 +3,10 @@
 // and the damage a record meets (a cut line, quoted typing, junk), one file each in the
 // directory given.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "record_seeds.h"
 #include "state/answer_record.h"
 
 int main(int argc, char** argv) {
@@ -23,19 +22,8 @@ int main(int argc, char** argv) {
       {{2024, 2, 29, 23, 59, 59}, 7, 2, 9.5, 1e300, -3, "", 1, Verdict::kRight, 0},
       {{2025, 12, 31, 0, 0, 0}, 1, 1, 0, 0, 0, "0", 1, Verdict::kRight, 3000},
   };
-  std::string whole = qz::answersHeader();
-  for (const qz::AnswerRecord& a : answers) whole += qz::encodeAnswer(a);
-  const std::vector<std::string> seeds = {
-      "",
-      qz::answersHeader(),
-      whole,
-      whole.substr(0, whole.size() - 9),
-      whole + std::string("\x00\xFF,\"\r\n", 6) + whole,
-      qz::encodeAnswer(answers[2]),
-  };
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
-  for (std::size_t i = 0; i < seeds.size(); ++i)
-    std::ofstream(dir / ("seed-" + std::to_string(i)), std::ios::binary) << seeds[i];
+  std::vector<std::string> lines;
+  for (const qz::AnswerRecord& record : answers) lines.push_back(qz::encodeAnswer(record));
+  writeRecordSeeds(argv[1], qz::answersHeader(), lines, lines[2]);
   return 0;
 }

@@ -2,11 +2,10 @@
 // Writes the seed corpus of the game-record fuzzer: a record of every kind of game, and the
 // damage a record meets (a cut line, a quoted name, junk), one file each in the directory given.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "record_seeds.h"
 #include "state/game_history.h"
 
 int main(int argc, char** argv) {
@@ -30,19 +29,8 @@ int main(int argc, char** argv) {
        .bFrom = 1, .bTo = 12, .answered = 0, .firstTry = 0, .wrong = 0, .revealed = 0, .seconds = 3,
        .result = GameResult::kEsc, .winner = ""},
   };
-  std::string whole = qz::historyHeader();
-  for (const qz::GameRecord& game : games) whole += qz::encodeGame(game);
-  const std::vector<std::string> seeds = {
-      "",
-      qz::historyHeader(),
-      whole,
-      whole.substr(0, whole.size() - 7),
-      whole + std::string("\x00\xFF,\"\r\n", 6) + whole,
-      qz::encodeGame(games[1]),
-  };
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
-  for (std::size_t i = 0; i < seeds.size(); ++i)
-    std::ofstream(dir / ("seed-" + std::to_string(i)), std::ios::binary) << seeds[i];
+  std::vector<std::string> lines;
+  for (const qz::GameRecord& record : games) lines.push_back(qz::encodeGame(record));
+  writeRecordSeeds(argv[1], qz::historyHeader(), lines, lines[1]);
   return 0;
 }
