@@ -71,8 +71,12 @@ TEST_F(SettingsCrash, KilledSavesNeverLeaveABrokenOrMixedFile) {
     saveSettings(rig.ctx, kSettingsFileName, "SV*");
   }
   std::mt19937 random(::getpid());
+  // At least 30 kills, and more while none has landed inside a save: where a save spends
+  // little of its time between creating and renaming its temporary file (a slow sanitizer
+  // build), 30 random kills may all miss that window.
+  constexpr int kKills = 30, kMostKills = 300;
   int midSave = 0;
-  for (int kill = 0; kill < 30; ++kill) {
+  for (int kill = 0; kill < kKills || (midSave == 0 && kill < kMostKills); ++kill) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t child = ::fork();
